@@ -1,0 +1,24 @@
+#pragma once
+// The expanded-memory layer: detection, the page frame, the page count,
+// allocation, mapping and release of 16 KB pages through the manager. It knows
+// nothing of what the pages hold; every user maps its own pages before access.
+
+#include <cstdint>
+
+extern int16_t emsPresent;        // 1 when a manager was detected
+extern uint8_t* emsFrame;         // the 64 KB page frame; null without a manager
+extern int16_t emsPageCount;      // total pages of the manager, cached
+extern int16_t emsPageCountValid; // 1 once emsPageCount holds the total
+
+constexpr int EMS_PAGE_BYTES = 0x4000;
+constexpr int EMS_PHYSICAL_PAGES = 4;
+
+void initEms();
+int16_t detectEms();
+uint8_t* getEmsPageFrame();
+int16_t countEmsPages();
+int16_t allocEmsPages(int16_t pages);
+int16_t mapEmsPage(int16_t handle, int16_t physicalPage, int16_t logicalPage);
+int16_t freeEmsPages(int16_t handle);
+int16_t queryEmsStatus();
+int16_t countFreeEmsPages();

@@ -1,0 +1,278 @@
+#include "platform/core/dos_file.h"
+
+#include <algorithm>
+#include <cctype>
+#include <dirent.h>
+#include <sys/stat.h>
+#include <vector>
+
+namespace dos {
+namespace {
+
+bool equalsIgnoringCase(std::string_view a, std::string_view b)
+{
+    if (a.size() != b.size())
+        return false;
+    for (size_t i = 0; i < a.size(); ++i) {
+        if (std::tolower(static_cast<unsigned char>(a[i])) !=
+            std::tolower(static_cast<unsigned char>(b[i])))
+            return false;
+    }
+    return true;
+}
+
+bool exists(const std::string& path)
+{
+    struct stat st;
+    return ::lstat(path.c_str(), &st) == 0;
+}
+
+std::string join(const std::string& folder, const std::string& component)
+{
+    if (folder.empty())
+        return component;
+    if (folder.back() == '/')
+        return folder + component;
+    return folder + "/" + component;
+}
+
+// The entry of `folder` ("" is the current directory) whose name matches
+// `component`: the exact name first, then the first case-insensitive match in
+// sorted order, so that the choice does not depend on the directory's order.
+std::optional<std::string> matchComponent(const std::string& folder, const std::string& component)
+{
+    std::string joined = join(folder, component);
+    if (exists(joined))
+        return joined;
+    DIR* dir = ::opendir(folder.empty() ? "." : folder.c_str());
+    if (!dir)
+        return std::nullopt;
+    std::vector<std::string> matches;
+    while (dirent* entry = ::readdir(dir)) {
+        if (equalsIgnoringCase(entry->d_name, component))
+            matches.emplace_back(entry->d_name);
+    }
+    ::closedir(dir);
+    if (matches.empty())
+        return std::nullopt;
+    std::sort(matches.begin(), matches.end());
+    return join(folder, matches.front());
+}
+
+struct SplitName {
+    std::string root; // "/" for an absolute name, else empty
+    std::vector<std::string> components;
+};
+
+SplitName split(std::string_view name)
+{
+    SplitName result;
+    std::string path = slashes(name);
+    size_t pos = 0;
+    if (!path.empty() && path[0] == '/') {
+        result.root = "/";
+        pos = 1;
+    }
+    while (pos <= path.size()) {
+        size_t next = path.find('/', pos);
+        if (next == std::string::npos)
+            next = path.size();
+        if (next > pos)
+            result.components.push_back(path.substr(pos, next - pos));
+        pos = next + 1;
+    }
+    return result;
+}
+
+// Resolves the first `count` components; nothing when one is missing.
+std::optional<std::string> resolve(const SplitName& name, size_t count)
+{
+    std::string folder = name.root;
+    for (size_t i = 0; i < count; ++i) {
+        const std::string& component = name.components[i];
+        if (component == "." || component == "..") {
+            folder = join(folder, component);
+            continue;
+        }
+        auto found = matchComponent(folder, component);
+        if (!found)
+            return std::nullopt;
+        folder = *found;
+    }
+    return folder.empty() ? std::string(".") : folder;
+}
+
+} // namespace
+
+std::string slashes(std::string_view name)
+{
+    std::string path(name);
+    for (char& c : path) {
+        if (c == '\\')
+            c = '/';
+    }
+    return path;
+}
+
+std::optional<std::string> findPath(std::string_view name)
+{
+    if (name.empty())
+        return std::nullopt;
+    std::string exact = slashes(name);
+    if (exists(exact))
+        return exact;
+    SplitName parts = split(name);
+    if (parts.components.empty())
+        return std::nullopt;
+    return resolve(parts, parts.components.size());
+}
+
+std::string creationPath(std::string_view name)
+{
+    if (auto found = findPath(name))
+        return *found;
+    SplitName parts = split(name);
+    if (parts.components.empty())
+        return slashes(name);
+    auto folder = resolve(parts, parts.components.size() - 1);
+    if (!folder)
+        return slashes(name);
+    if (parts.components.size() == 1)
+        return join(parts.root, parts.components.back());
+    return join(*folder, parts.components.back());
+}
+
+std::FILE* openFile(std::string_view name, const char* mode)
+{
+    if (mode[0] == 'r') {
+        auto path = findPath(name);
+        if (!path)
+            return nullptr;
+        return std::fopen(path->c_str(), mode);
+    }
+    return std::fopen(creationPath(name).c_str(), mode);
+}
+
+bool isRegularFile(const std::string& hostPath)
+{
+    struct stat st;
+    return ::stat(hostPath.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+std::string fromDosText(std::string_view bytes)
+{
+    std::string text;
+    text.reserve(bytes.size());
+    for (char c : bytes) {
+        if (c == '\x1a')
+            break;
+        if (c != '\r')
+            text.push_back(c);
+    }
+    return text;
+}
+
+std::string toDosText(std::string_view text)
+{
+    std::string bytes;
+    bytes.reserve(text.size() + text.size() / 16);
+    for (char c : text) {
+        if (c == '\n')
+            bytes.push_back('\r');
+        bytes.push_back(c);
+    }
+    return bytes;
+}
+
+bool readBinaryFile(std::string_view name, std::string& bytes, std::string& error)
+{
+    auto path = findPath(name);
+    if (!path) {
+        error = "file not found";
+        return false;
+    }
+    if (!isRegularFile(*path)) {
+        error = "not a regular file";
+        return false;
+    }
+    std::FILE* file = std::fopen(path->c_str(), "rb");
+    if (!file) {
+        error = "cannot open file";
+        return false;
+    }
+    bytes.clear();
+    char buffer[65536];
+    size_t got;
+    while ((got = std::fread(buffer, 1, sizeof buffer, file)) > 0)
+        bytes.append(buffer, got);
+    bool failed = std::ferror(file) != 0;
+    std::fclose(file);
+    if (failed) {
+        error = "read error";
+        return false;
+    }
+    return true;
+}
+
+bool readTextFile(std::string_view name, std::string& text, std::string& error)
+{
+    std::string bytes;
+    if (!readBinaryFile(name, bytes, error))
+        return false;
+    text = fromDosText(bytes);
+    return true;
+}
+
+std::string baseName(std::string_view name)
+{
+    std::string path = slashes(name);
+    size_t slash = path.find_last_of('/');
+    std::string last = slash == std::string::npos ? path : path.substr(slash + 1);
+    size_t colon = last.find(':');
+    if (slash == std::string::npos && colon != std::string::npos)
+        last = last.substr(colon + 1);
+    size_t dot = last.find_last_of('.');
+    if (dot != std::string::npos && dot != 0)
+        last = last.substr(0, dot);
+    return last;
+}
+
+namespace {
+size_t lastComponentStart(std::string_view name)
+{
+    size_t slash = name.find_last_of("/\\");
+    return slash == std::string_view::npos ? 0 : slash + 1;
+}
+} // namespace
+
+bool hasExtension(std::string_view name)
+{
+    size_t start = lastComponentStart(name);
+    size_t dot = name.find_last_of('.');
+    return dot != std::string_view::npos && dot > start;
+}
+
+std::string replaceExtension(std::string_view name, std::string_view ext)
+{
+    size_t start = lastComponentStart(name);
+    size_t dot = name.find_last_of('.');
+    std::string result(name);
+    if (dot != std::string_view::npos && dot > start)
+        result.resize(dot);
+    result += ext;
+    return result;
+}
+
+bool sameFile(std::string_view a, std::string_view b)
+{
+    auto pa = findPath(a);
+    auto pb = findPath(b);
+    if (!pa || !pb)
+        return false;
+    struct stat sa, sb;
+    if (::stat(pa->c_str(), &sa) != 0 || ::stat(pb->c_str(), &sb) != 0)
+        return false;
+    return sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
+}
+
+} // namespace dos

@@ -1,0 +1,54 @@
+#pragma once
+// DOS file services on a Linux file system. DOS names are case-insensitive
+// and use '\' as separator; a name is looked up exactly first, then by a
+// case-insensitive match of each path component. DOS text is read with every
+// CR dropped and a Ctrl-Z ending the file, and written with CR LF line ends.
+
+#include <cstdio>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace dos {
+
+// The host path of an existing file or directory named by `name`, or nothing.
+std::optional<std::string> findPath(std::string_view name);
+
+// The host path to create `name` at: the existing entry when there is one,
+// otherwise the folders resolved and the last component kept as written.
+std::string creationPath(std::string_view name);
+
+// `name` with '\' turned into '/'.
+std::string slashes(std::string_view name);
+
+// fopen through the DOS name lookup; modes starting with 'r' need an existing
+// file, other modes create through creationPath. Null on failure.
+std::FILE* openFile(std::string_view name, const char* mode);
+
+bool isRegularFile(const std::string& hostPath);
+
+// DOS text decoding and encoding.
+std::string fromDosText(std::string_view bytes);
+std::string toDosText(std::string_view text);
+
+// Reads a whole regular file as DOS text. False with `error` set on failure.
+bool readTextFile(std::string_view name, std::string& text, std::string& error);
+
+// Reads a whole file as bytes. False with `error` set on failure.
+bool readBinaryFile(std::string_view name, std::string& bytes, std::string& error);
+
+// The base name without folders and without its extension, with both
+// separators recognised: "C:\\A.B\\PIC.BIN" -> "PIC".
+std::string baseName(std::string_view name);
+
+// `name` with the extension of its last component replaced by `ext`
+// (".GIF"), or added when it has none.
+std::string replaceExtension(std::string_view name, std::string_view ext);
+
+// True when the last component of `name` has an extension.
+bool hasExtension(std::string_view name);
+
+// True when both names resolve to the same existing file.
+bool sameFile(std::string_view a, std::string_view b);
+
+} // namespace dos

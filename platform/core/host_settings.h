@@ -1,0 +1,28 @@
+#pragma once
+// The virtual PC's own settings. The programs' command lines stay as they are,
+// so the host side is configured from the environment:
+//   LUMO_DISPLAY    "window" or "headless" (default: window when DISPLAY or
+//                   WAYLAND_DISPLAY is set, else headless)
+//   LUMO_SCRIPT     path of an input script; implies a virtual clock
+//   LUMO_SCALE      integer window scale (default 1)
+//   LUMO_EMS_PAGES  total 16 KB pages of the expanded-memory manager
+//                   (default 2048, i.e. 32 MiB; 0 means no manager)
+//   LUMO_SCREENSHOT_DIR  folder for screenshots (default: current directory)
+
+#include <optional>
+#include <string>
+
+namespace host {
+
+enum class Display { Window, Headless };
+
+Display displayChoice();
+std::optional<std::string> inputScriptPath();
+int windowScale();
+int emsTotalPages();
+std::string screenshotDir();
+
+// Reads an environment variable; nothing when unset or empty.
+std::optional<std::string> environment(const char* name);
+
+} // namespace host

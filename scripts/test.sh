@@ -1,0 +1,24 @@
+#!/usr/bin/env bash
+# Builds Lumo and runs every test twice: a normal build and one with
+# AddressSanitizer and UndefinedBehaviorSanitizer.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+bash scripts/setup.sh
+
+jobs=$(nproc)
+export ASAN_OPTIONS=detect_leaks=1:abort_on_error=0
+export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+# No test may wait for a person: no display, no terminal input.
+unset DISPLAY
+
+run_suite() {
+    local dir=$1; shift
+    cmake -S . -B "$dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@" >/dev/null
+    cmake --build "$dir" -j "$jobs"
+    ctest --test-dir "$dir" -j "$jobs" --output-on-failure --timeout 900 </dev/null
+}
+
+echo "== normal build"
+run_suite build
+echo "== sanitizer build"
+run_suite build-asan -DLUMO_SANITIZE=ON -DLUMO_BUILD_BENCH=OFF

@@ -1,0 +1,77 @@
+#include "platform/core/dos_file.h"
+
+#include <filesystem>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// A scratch folder that is the current directory while the test runs.
+class DosFileTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        saved = fs::current_path();
+        dir = fs::temp_directory_path() / ("dosfile-" + std::to_string(::getpid()));
+        fs::remove_all(dir);
+        fs::create_directories(dir / "Scenes");
+        fs::current_path(dir);
+        std::ofstream(dir / "Scenes" / "scene.wld") << "SPHERE 0 0 0 1\r\n";
+    }
+    void TearDown() override
+    {
+        fs::current_path(saved);
+        fs::remove_all(dir);
+    }
+    fs::path saved, dir;
+};
+
+} // namespace
+
+TEST_F(DosFileTest, FindsNamesIgnoringCaseAndSeparators)
+{
+    struct Case {
+        const char* name;
+        bool found;
+    } cases[] = {
+        {"Scenes/scene.wld", true}, {"SCENES\\SCENE.WLD", true}, {"scenes/Scene.Wld", true},
+        {"SCENES\\OTHER.WLD", false}, {"", false},
+    };
+    for (const Case& c : cases) {
+        auto path = dos::findPath(c.name);
+        EXPECT_EQ(path.has_value(), c.found) << c.name;
+        if (c.found) {
+            EXPECT_EQ(*path, "Scenes/scene.wld") << c.name;
+        }
+    }
+}
+
+TEST_F(DosFileTest, CreatesInsideExistingFolderWithNameAsWritten)
+{
+    EXPECT_EQ(dos::creationPath("SCENES\\NEW.WLD"), "Scenes/NEW.WLD");
+    EXPECT_EQ(dos::creationPath("SCENES\\SCENE.WLD"), "Scenes/scene.wld");
+    EXPECT_EQ(dos::creationPath("TOP.BIN"), "TOP.BIN");
+}
+
+TEST_F(DosFileTest, DosTextDropsCarriageReturnsAndStopsAtCtrlZ)
+{
+    EXPECT_EQ(dos::fromDosText("a\r\nb\r\n\x1ajunk"), "a\nb\n");
+    EXPECT_EQ(dos::toDosText("a\nb\n"), "a\r\nb\r\n");
+    std::string text, error;
+    ASSERT_TRUE(dos::readTextFile("scenes/SCENE.wld", text, error)) << error;
+    EXPECT_EQ(text, "SPHERE 0 0 0 1\n");
+    EXPECT_FALSE(dos::readTextFile("Scenes", text, error)); // a folder is not a file
+}
+
+TEST(DosNames, BaseNameAndExtensions)
+{
+    EXPECT_EQ(dos::baseName("C:\\A.B\\PIC.BIN"), "PIC");
+    EXPECT_EQ(dos::baseName("dir/pic"), "pic");
+    EXPECT_EQ(dos::replaceExtension("dir.x/pic", ".GIF"), "dir.x/pic.GIF");
+    EXPECT_EQ(dos::replaceExtension("a\\b.c\\PIC.BIN", ".GIF"), "a\\b.c\\PIC.GIF");
+    EXPECT_TRUE(dos::hasExtension("pic.ray"));
+    EXPECT_FALSE(dos::hasExtension("a.b/pic"));
+}
