@@ -14,17 +14,7 @@ namespace {
 
 constexpr int FREE_ATTEMPTS = 5;
 
-// One manager call: the function in AH, the other registers as given.
-emm::Registers callManager(emm::EmsFunction function, uint16_t bx = 0, uint16_t dx = 0,
-                           uint8_t al = 0)
-{
-    emm::Registers regs;
-    regs.ax = static_cast<uint16_t>((static_cast<uint8_t>(function) << 8) | al);
-    regs.bx = bx;
-    regs.dx = dx;
-    emm::interrupt67(regs);
-    return regs;
-}
+using emm::callManager;
 
 bool succeeded(const emm::Registers& regs) { return !regs.carry && regs.ah() == 0; }
 

@@ -25,8 +25,8 @@ namespace {
 uint8_t* frameBase()
 {
     static uint8_t* base = [] {
-        void* p = ::mmap(nullptr, FRAME_BYTES, PROT_NONE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE,
-                         -1, 0);
+        void* p = ::mmap(nullptr, FRAME_BYTES, PROT_NONE,
+                         MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
         if (p == MAP_FAILED)
             hostFailure("expanded memory: reserving the page frame");
         return static_cast<uint8_t*>(p);
@@ -98,7 +98,10 @@ EmsStatus ExpandedMemoryManager::pageCounts(uint16_t& unallocatedPages, uint16_t
     return EmsStatus::Ok;
 }
 
-int ExpandedMemoryManager::unallocatedPages() const { return static_cast<int>(impl->freeStore.size()); }
+int ExpandedMemoryManager::unallocatedPages() const
+{
+    return static_cast<int>(impl->freeStore.size());
+}
 
 int ExpandedMemoryManager::openHandles() const
 {
@@ -134,7 +137,8 @@ EmsStatus ExpandedMemoryManager::allocatePages(uint16_t pages, uint16_t& handle)
     return EmsStatus::Ok;
 }
 
-EmsStatus ExpandedMemoryManager::mapPage(uint8_t physicalPage, uint16_t logicalPage, uint16_t handle)
+EmsStatus ExpandedMemoryManager::mapPage(uint8_t physicalPage, uint16_t logicalPage,
+                                         uint16_t handle)
 {
     if (handle == NO_HANDLE || handle > MAX_HANDLES || !impl->open[handle])
         return EmsStatus::InvalidHandle;
@@ -285,6 +289,16 @@ void interrupt67(Registers& regs)
         regs = in;
     }
     regs.setAh(static_cast<uint8_t>(status));
+}
+
+Registers callManager(EmsFunction function, uint16_t bx, uint16_t dx, uint8_t al)
+{
+    Registers regs;
+    regs.ax = static_cast<uint16_t>((static_cast<uint8_t>(function) << 8) | al);
+    regs.bx = bx;
+    regs.dx = dx;
+    interrupt67(regs);
+    return regs;
 }
 
 int callCount(EmsFunction function) { return machine().calls[functionIndex(function)]; }

@@ -46,6 +46,8 @@ enum class EmsFunction : uint8_t {
     Release = 0x45,
 };
 
+// The manager behind interrupt 67h. It owns the page frame while it lives, so
+// only installManager() creates one.
 class ExpandedMemoryManager {
 public:
     explicit ExpandedMemoryManager(int totalPages);
@@ -97,6 +99,10 @@ struct Registers {
 // Interrupt 67h: runs the function in AH and returns its status in AH. Without
 // a manager the vector leads nowhere and the registers come back unchanged.
 void interrupt67(Registers& regs);
+
+// One call of `function` with the other input registers as given; returns the
+// registers as the interrupt left them.
+Registers callManager(EmsFunction function, uint16_t bx = 0, uint16_t dx = 0, uint8_t al = 0);
 
 // Test support: calls of each function through interrupt67() since the last
 // installManager() or resetCounters().

@@ -1,7 +1,7 @@
 #include "platform/core/checked_math.h"
 #include "platform/core/fpu_traps.h"
 
-#include "child_process.h"
+#include "tests/support/child_process.h"
 
 #include <cmath>
 #include <gtest/gtest.h>

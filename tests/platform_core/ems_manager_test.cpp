@@ -13,15 +13,10 @@ protected:
     void SetUp() override { emm::installManager(16); }
     void TearDown() override { emm::installManager(0); }
 
-    // One interrupt 67h call.
-    static emm::Registers call(EmsFunction function, uint16_t bx = 0, uint16_t dx = 0, uint8_t al = 0)
+    static emm::Registers call(EmsFunction function, uint16_t bx = 0, uint16_t dx = 0,
+                               uint8_t al = 0)
     {
-        emm::Registers regs;
-        regs.ax = static_cast<uint16_t>((static_cast<int>(function) << 8) | al);
-        regs.bx = bx;
-        regs.dx = dx;
-        emm::interrupt67(regs);
-        return regs;
+        return emm::callManager(function, bx, dx, al);
     }
     static uint16_t allocate(uint16_t pages)
     {
@@ -138,7 +133,8 @@ TEST_F(EmsManagerTest, PagesKeepTheirContentsWhileOthersAreMapped)
             const uint8_t* shown = f + physical * emm::PAGE_BYTES;
             uint8_t expected = static_cast<uint8_t>(handle * 16 + page);
             EXPECT_EQ(shown[0], expected) << "handle " << handle << " page " << page;
-            EXPECT_EQ(shown[emm::PAGE_BYTES - 1], expected) << "handle " << handle << " page " << page;
+            EXPECT_EQ(shown[emm::PAGE_BYTES - 1], expected)
+                << "handle " << handle << " page " << page;
         }
     }
 }
@@ -178,7 +174,8 @@ TEST_F(EmsManagerTest, CountsCallsAndRefusesOnRequest)
     EXPECT_EQ(emm::callCount(EmsFunction::Allocate), 1);
     EXPECT_EQ(emm::totalCalls(), 4);
 
-    emm::refuseNext(EmsFunction::PageCounts, 1, EmsStatus::HardwareMalfunction, emm::CarryFlag::Set);
+    emm::refuseNext(EmsFunction::PageCounts, 1, EmsStatus::HardwareMalfunction,
+                    emm::CarryFlag::Set);
     emm::Registers refused = call(EmsFunction::PageCounts);
     EXPECT_TRUE(refused.carry);
     EXPECT_EQ(refused.ah(), 0x81);

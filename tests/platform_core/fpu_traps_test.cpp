@@ -1,8 +1,8 @@
 #include "platform/core/fpu_traps.h"
 
-#include "child_process.h"
+#include "tests/support/child_process.h"
+#include "tests/support/faults.h"
 
-#include <cfloat>
 #include <cmath>
 #include <csignal>
 #include <cstdlib>
@@ -17,27 +17,6 @@ void reportAndExit(int16_t signal, int16_t code)
     ::_exit(0);
 }
 
-volatile double zero = 0.0;
-volatile double one = 1.0;
-volatile double largest = DBL_MAX;
-volatile double smallest = DBL_MIN;
-volatile double sink;
-
-// An integer division by zero that no compiler or sanitizer can fold away.
-void integerDivideByZero()
-{
-    int value = 1;
-    int divisor = 0;
-    asm volatile("cltd\n\tidivl %1" : "+a"(value) : "r"(divisor) : "edx", "cc");
-}
-
-// Nine pushes overflow the eight x87 registers.
-void x87StackOverflow()
-{
-    asm volatile("fld1\n\tfld1\n\tfld1\n\tfld1\n\tfld1\n\tfld1\n\tfld1\n\tfld1\n\tfld1\n\tfwait" ::
-                     : "st", "st(1)", "st(2)", "st(3)", "st(4)", "st(5)", "st(6)", "st(7)");
-}
-
 } // namespace
 
 TEST(FpuTraps, EachFaultReachesTheHandlerWithItsCode)
@@ -47,11 +26,11 @@ TEST(FpuTraps, EachFaultReachesTheHandlerWithItsCode)
         void (*fault)();
         int16_t code;
     } cases[] = {
-        {"integer division by zero", integerDivideByZero, fpu::CODE_INTEGER_DIVIDE},
-        {"invalid operation", [] { sink = zero / zero; }, fpu::CODE_INVALID},
-        {"division by zero", [] { sink = one / zero; }, fpu::CODE_DIVIDE_BY_ZERO},
-        {"overflow", [] { sink = largest * largest; }, fpu::CODE_OVERFLOW},
-        {"x87 stack fault", x87StackOverflow, fpu::CODE_STACK_FAULT},
+        {"integer division by zero", faults::integerDivideByZero, fpu::CODE_INTEGER_DIVIDE},
+        {"invalid operation", faults::invalidOperation, fpu::CODE_INVALID},
+        {"division by zero", faults::divideByZero, fpu::CODE_DIVIDE_BY_ZERO},
+        {"overflow", faults::overflow, fpu::CODE_OVERFLOW},
+        {"x87 stack fault", faults::x87StackOverflow, fpu::CODE_STACK_FAULT},
     };
     for (const Case& c : cases) {
         ChildResult child = runInChild([&] {
@@ -70,8 +49,8 @@ TEST(FpuTraps, UnderflowAndInexactResultsGoOn)
     ChildResult child = runInChild([] {
         fpu::installArithmeticHandler(reportAndExit);
         fpu::enableTraps();
-        sink = smallest / 1e10;
-        sink = one / 3.0;
+        faults::sink = faults::smallest / 1e10;
+        faults::sink = faults::one / 3.0;
         writeOutput(fpu::trapsEnabled() ? "went on" : "traps off");
     });
     EXPECT_EQ(child.output, "went on");
@@ -87,12 +66,12 @@ TEST(FpuTraps, MaskedScopeRaisesNothingAndRestoresTheTraps)
         {
             fpu::TrapsMasked quiet;
             parsed = std::strtod("1e999", nullptr);
-            quotient = one / zero;
+            quotient = faults::one / faults::zero;
         }
         bool flagsLeft = std::fetestexcept(FE_DIVBYZERO | FE_OVERFLOW) != 0;
         writeOutput(std::string(std::isinf(parsed) && std::isinf(quotient) ? "inf " : "finite ") +
                     (flagsLeft ? "flags " : "clean ") + (fpu::trapsEnabled() ? "on" : "off"));
-        sink = one / zero; // traps again
+        faults::divideByZero(); // traps again
     });
     EXPECT_EQ(child.output, "inf clean on" + std::to_string(SIGFPE) + " " +
                                 std::to_string(fpu::CODE_DIVIDE_BY_ZERO));
@@ -103,7 +82,7 @@ TEST(FpuTraps, AHandlerThatReturnsLeavesTheDefaultAction)
     ChildResult child = runInChild([] {
         fpu::installArithmeticHandler([](int16_t, int16_t) {});
         fpu::enableTraps();
-        sink = one / zero;
+        faults::divideByZero();
     });
     EXPECT_FALSE(child.exited);
     EXPECT_EQ(child.signal, SIGFPE);
