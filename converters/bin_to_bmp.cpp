@@ -117,7 +117,16 @@ std::string bmpOutputName(std::string_view pictureName)
 void writeBmpHeader(OutputFile& out, int width, int height)
 {
     std::array<uint8_t, BMP_HEADER_BYTES> header = {
-        'B', 'M', 0, 0, 0, 0, 0, 0, 0, 0, 54, 0, 0, 0, 40, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1, 0, 24,
+        'B', 'M',       // signature
+        0,   0,   0, 0, // file size
+        0,   0,   0, 0, // reserved
+        54,  0,   0, 0, // offset of the pixel data
+        40,  0,   0, 0, // size of the information header
+        0,   0,   0, 0, // width
+        0,   0,   0, 0, // height, positive: rows stored from the bottom
+        1,   0,         // planes
+        24,  0,         // bits per pixel
+        // compression none, image size, resolutions and colours 0
     };
     uint32_t imageBytes = bmpRowBytes(width) * static_cast<uint32_t>(height);
     putLong(&header[2], imageBytes + BMP_HEADER_BYTES);

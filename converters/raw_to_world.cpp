@@ -61,10 +61,10 @@ std::string triangleStatement(const std::array<std::string, RECORD_TOKENS>& t)
 }
 
 enum class Stop {
-    EndOfInput,  // the input ended between records
-    NotANumber,  // a record's first token is no number: the data ends there
-    BadRecord,   // a later token of a record is no number
-    CutShort,    // the input ended inside a record
+    EndOfInput, // the input ended between records
+    NotANumber, // a record's first token is no number: the data ends there
+    BadRecord,  // a later token of a record is no number
+    CutShort,   // the input ended inside a record
 };
 
 struct ConversionEnd {

@@ -97,8 +97,7 @@ TEST(Plexor, FindsAndNamesFilesLikeDos)
         std::string workDir = "work";
     } cases[] = {
         {"default extensions", {"work/fern.RAY"}, "fern", "out", "work/out.WLD", "OUT"},
-        {"source found ignoring case", {"work/FERN.RAY"}, "fern", "out.wld", "work/out.wld",
-         "OUT"},
+        {"source found ignoring case", {"work/FERN.RAY"}, "fern", "out.wld", "work/out.wld", "OUT"},
         {"destination in a folder, DOS separators",
          {"work/fern.ray", "work/worlds/.keep"},
          "FERN.RAY",
@@ -157,9 +156,8 @@ TEST(Plexor, NegatesZAsText)
         const char* z;
         const char* negated;
     } cases[] = {
-        {"1.5", "-1.5"}, {"-0.25", "0.25"}, {"0", "-0"},     {"1e-3", "-1e-3"},
-        {"+2", "-2"},    {"-.5", ".5"},     {"7.", "-7."},   {"+0.125", "-0.125"},
-        {"-1E+2", "1E+2"},
+        {"1.5", "-1.5"}, {"-0.25", "0.25"}, {"0", "-0"},          {"1e-3", "-1e-3"}, {"+2", "-2"},
+        {"-.5", ".5"},   {"7.", "-7."},     {"+0.125", "-0.125"}, {"-1E+2", "1E+2"},
     };
     std::string input = HEADER;
     for (const Case& c : cases) {
@@ -194,8 +192,8 @@ TEST(Plexor, StopsWhereTheInputStops)
         {"line end after the last record", HEADER + record + record, 2, "\nFinished.", 0},
         {"no line end after the last token", HEADER + "1 1 1 0 0 0 1 0 0 0 1 0", 1, "\nFinished.",
          0},
-        {"blank lines and tabs between tokens", HEADER + "\r\n\r\n1\t1 1\r\n0 0 0\r\n\r\n1 0 0 0 1 0",
-         1, "\nFinished.", 0},
+        {"blank lines and tabs between tokens",
+         HEADER + "\r\n\r\n1\t1 1\r\n0 0 0\r\n\r\n1 0 0 0 1 0", 1, "\nFinished.", 0},
         {"header only", HEADER, 0, "\nFinished.", 0},
         {"empty file", "", 0, "\nFinished.", 0},
         {"header without line end", "Fractint", 0, "\nFinished.", 0},
@@ -226,8 +224,7 @@ TEST(Plexor, StopsWhereTheInputStops)
         {"control characters in a shown token", HEADER + "\x1b[2J 1 1 0 0 0 1 0 0 0 1 0\r\n", 0,
          "\nStopped at line 2: \"?[2J\" is not a number.\nFinished.", 0},
         {"a long token shown shortened", HEADER + std::string(100, 'q') + "\r\n", 0,
-         "\nStopped at line 2: \"" + std::string(40, 'q') + "...\" is not a number.\nFinished.",
-         0},
+         "\nStopped at line 2: \"" + std::string(40, 'q') + "...\" is not a number.\nFinished.", 0},
     };
     for (const Case& c : cases) {
         ScratchFolder dir;

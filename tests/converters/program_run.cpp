@@ -51,9 +51,8 @@ ProgramRun runProgram(const std::string& program, const std::vector<std::string>
 ScratchFolder::ScratchFolder()
 {
     const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
-    root = fs::temp_directory_path() /
-           ("converters-" + std::string(test ? test->name() : "run") + "-" +
-            std::to_string(::getpid()));
+    root = fs::temp_directory_path() / ("converters-" + std::string(test ? test->name() : "run") +
+                                        "-" + std::to_string(::getpid()));
     fs::remove_all(root);
     fs::create_directories(root);
 }
