@@ -17,11 +17,6 @@ static_assert(sizeof(off_t) >= 8, "picture files over 2 GB need 64-bit file offs
 constexpr uint32_t TRACE_HEADER_BYTES = 4;
 constexpr uint32_t TRACE_PIXEL_BYTES = 6;
 
-void say(std::string_view text)
-{
-    std::fwrite(text.data(), 1, text.size(), stdout);
-}
-
 uint16_t wordAt(const uint8_t* bytes)
 {
     return static_cast<uint16_t>(bytes[0] | bytes[1] << 8);
@@ -67,15 +62,15 @@ uint16_t largestSample(std::FILE* in)
 
 void printBmpConverterUsage()
 {
-    say("Usage:\n");
-    say("\tPIXTOR filename\n\n");
-    say("\tfilename - The name of the file to convert to a 24bit BMP file.\n");
+    writeConsole("Usage:\n");
+    writeConsole("\tPIXTOR filename\n\n");
+    writeConsole("\tfilename - The name of the file to convert to a 24bit BMP file.\n");
 }
 
 std::optional<std::string> parseBmpConverterArguments(int argc, char** argv)
 {
-    say("\n");
-    say("PIXTOR v1.0   24bit binary to BMP file converter.\n");
+    writeConsole("\n");
+    writeConsole("PIXTOR v1.0   24bit binary to BMP file converter.\n");
     std::string name = argc == 2 ? argv[1] : "";
     for (char& c : name) {
         if (static_cast<unsigned char>(c) < 0x80)
@@ -147,12 +142,12 @@ int convertBinToBmp(int argc, char** argv)
 
     std::FILE* in = isExistingRegularFile(name) ? dos::openFile(name, "rb") : nullptr;
     if (!in) {
-        say("\n Unable to open file.\n");
+        writeConsole("\n Unable to open file.\n");
         return 1;
     }
     auto fail = [&](std::string_view message) {
         std::fclose(in);
-        say(message);
+        writeConsole(message);
         return 1;
     };
 
@@ -202,21 +197,21 @@ int convertBinToBmp(int argc, char** argv)
         char progress[16];
         int finished = height - 1 - r;
         std::snprintf(progress, sizeof progress, "\b\b\b\b%3d%%", finished * 100 / height);
-        say(progress);
+        writeConsole(progress);
     }
     readFailed = readFailed || std::ferror(in);
-    say("\b\b\b\b100%");
+    writeConsole("\b\b\b\b100%");
     std::fclose(in);
     bool written = out.close();
     if (readFailed) {
-        say("\n Unable to read file.\n");
+        writeConsole("\n Unable to read file.\n");
         return 1;
     }
     if (!written) {
-        say("\nError writing output file.");
+        writeConsole("\nError writing output file.");
         return 1;
     }
-    say("\nSuccess.");
+    writeConsole("\nSuccess.");
     return 0;
 }
 

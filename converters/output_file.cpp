@@ -44,6 +44,12 @@ bool OutputFile::close()
     return closed && !failed;
 }
 
+void writeConsole(std::string_view text)
+{
+    std::fwrite(text.data(), 1, text.size(), stdout);
+    std::fflush(stdout);
+}
+
 bool isExistingRegularFile(std::string_view name)
 {
     auto path = dos::findPath(name);

@@ -34,6 +34,10 @@ private:
     bool failed = false;
 };
 
+// Writes a message or a progress step to standard output and shows it at
+// once, also when it does not end its line.
+void writeConsole(std::string_view text);
+
 // True when `name` exists and is a regular file (or a link to one).
 bool isExistingRegularFile(std::string_view name);
 

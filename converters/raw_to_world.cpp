@@ -14,11 +14,6 @@ constexpr std::string_view USAGE = "Usage:-\n\tPLEXOR source destination";
 constexpr int RECORD_TOKENS = 12;
 constexpr size_t SHOWN_TOKEN_LENGTH = 40;
 
-void say(std::string_view text)
-{
-    std::fwrite(text.data(), 1, text.size(), stdout);
-}
-
 bool isRawBlank(int c)
 {
     return c == ' ' || c == '\t' || c == '\n';
@@ -227,9 +222,9 @@ std::string worldTitle(std::string_view destination)
 
 int convertRawToWorld(int argc, char** argv)
 {
-    say(BANNER);
+    writeConsole(BANNER);
     if (argc != 3) {
-        say(USAGE);
+        writeConsole(USAGE);
         return 1;
     }
     std::string source = withDefaultExtension(argv[1], ".RAY");
@@ -237,21 +232,21 @@ int convertRawToWorld(int argc, char** argv)
 
     std::FILE* input = isExistingRegularFile(source) ? dos::openFile(source, "rb") : nullptr;
     if (!input) {
-        say("Error opening " + source);
+        writeConsole("Error opening " + source);
         return 1;
     }
     if (wouldOverwrite(source, destination)) {
         std::fclose(input);
-        say("Error opening " + destination + " (it is the source file)");
+        writeConsole("Error opening " + destination + " (it is the source file)");
         return 1;
     }
     OutputFile out;
     if (!out.open(destination)) {
         std::fclose(input);
-        say("Error opening " + destination);
+        writeConsole("Error opening " + destination);
         return 1;
     }
-    say("Converting...");
+    writeConsole("Converting...");
     out.writeText("REM Fractint 3D transform " + worldTitle(destination) + "\n\n");
 
     RawInput in(input);
@@ -261,18 +256,18 @@ int convertRawToWorld(int argc, char** argv)
     out.writeText("\n}\n");
     bool written = out.close();
 
-    say(stopMessage(end));
+    writeConsole(stopMessage(end));
     if (readFailed) {
-        say("\nError reading " + source);
+        writeConsole("\nError reading " + source);
         return 1;
     }
     if (!written) {
-        say("\nError writing " + destination);
+        writeConsole("\nError writing " + destination);
         return 1;
     }
     if (end.stop == Stop::BadRecord)
         return 1;
-    say("\nFinished.");
+    writeConsole("\nFinished.");
     return 0;
 }
 
