@@ -21,20 +21,36 @@ constexpr Colour WHITE = {255, 255, 255};
 
 TEST(Preview, EveryClassAndCoarsenessFitsItsCountsAndItsChunk)
 {
-    static const Vector3 hexagon[6] = {{1, 0, 0}, {0.5, 0.8, 0}, {-0.5, 0.8, 0},
+    static const Vector3 hexagon[6] = {{1, 0, 0},  {0.5, 0.8, 0},   {-0.5, 0.8, 0},
                                        {-1, 0, 0}, {-0.5, -0.8, 0}, {0.5, -0.8, 0}};
     struct Maker {
         const char* name;
         std::function<std::unique_ptr<PrimitiveBase>()> make;
     } makers[] = {
-        {"light", [] { return std::make_unique<LightSource>(Vector3{0, 0, 0}, WHITE); }},
-        {"plane", [] { return std::make_unique<Plane>(Vector3{0, 1, 0}, 0.5); }},
-        {"sphere", [] { return std::make_unique<Sphere>(Vector3{0.2, 0.3, -0.1}, 0.7, WHITE); }},
-        {"disk", [] { return std::make_unique<Disk>(Vector3{1, 1, 0}, Vector3{0.1, 0, 0}, 0.8); }},
-        {"box", [] { return std::make_unique<Box>(Vector3{0.1, 0.2, 0.3}, 0.5, 1, 1.5, WHITE); }},
+        {"light",
+         [] {
+             return std::make_unique<LightSource>(Vector3{0, 0, 0}, WHITE);
+         }},
+        {"plane",
+         [] {
+             return std::make_unique<Plane>(Vector3{0, 1, 0}, 0.5);
+         }},
+        {"sphere",
+         [] {
+             return std::make_unique<Sphere>(Vector3{0.2, 0.3, -0.1}, 0.7, WHITE);
+         }},
+        {"disk",
+         [] {
+             return std::make_unique<Disk>(Vector3{1, 1, 0}, Vector3{0.1, 0, 0}, 0.8);
+         }},
+        {"box",
+         [] {
+             return std::make_unique<Box>(Vector3{0.1, 0.2, 0.3}, 0.5, 1, 1.5, WHITE);
+         }},
         {"polygon", [] { return std::make_unique<Polygon>(6, hexagon, WHITE); }},
     };
-    const int16_t coarsenesses[] = {-32768, -100, -1, 0, 1, 2, 3, 6, 20, 40, 49, 50, 55, 100, 181, 182, 32767};
+    const int16_t coarsenesses[] = {-32768, -100, -1, 0,  1,   2,   3,   6,    20,
+                                    40,     49,   50, 55, 100, 181, 182, 32767};
     for (const Maker& maker : makers) {
         for (int16_t n : coarsenesses) {
             SCOPED_TRACE(::testing::Message() << maker.name << " at coarseness " << n);

@@ -29,12 +29,30 @@ std::vector<Maker> makers()
 {
     static const Vector3 triangle[3] = {{0.2, 0.1, 0.3}, {1.1, 0.4, -0.2}, {0.3, 1.2, 0.5}};
     return {
-        {"light", [] { return std::make_unique<LightSource>(Vector3{0.3, -0.4, 1.2}, WHITE); }},
-        {"sphere", [] { return std::make_unique<Sphere>(Vector3{0.3, -0.4, 1.2}, 0.7, WHITE); }},
-        {"plane", [] { return std::make_unique<Plane>(Vector3{0.3, 1, -0.2}, 0.8); }},
-        {"disk", [] { return std::make_unique<Disk>(Vector3{0.3, 1, -0.2}, Vector3{0.5, 0.1, -0.3}, 0.6); }},
-        {"elliptic disk", [] { return std::make_unique<Disk>(Vector3{0.5, 0.1, -0.3}, 0.6, 0.4); }},
-        {"box", [] { return std::make_unique<Box>(Vector3{0.3, -0.4, 1.2}, 0.5, 1.0, 1.5, WHITE); }},
+        {"light",
+         [] {
+             return std::make_unique<LightSource>(Vector3{0.3, -0.4, 1.2}, WHITE);
+         }},
+        {"sphere",
+         [] {
+             return std::make_unique<Sphere>(Vector3{0.3, -0.4, 1.2}, 0.7, WHITE);
+         }},
+        {"plane",
+         [] {
+             return std::make_unique<Plane>(Vector3{0.3, 1, -0.2}, 0.8);
+         }},
+        {"disk",
+         [] {
+             return std::make_unique<Disk>(Vector3{0.3, 1, -0.2}, Vector3{0.5, 0.1, -0.3}, 0.6);
+         }},
+        {"elliptic disk",
+         [] {
+             return std::make_unique<Disk>(Vector3{0.5, 0.1, -0.3}, 0.6, 0.4);
+         }},
+        {"box",
+         [] {
+             return std::make_unique<Box>(Vector3{0.3, -0.4, 1.2}, 0.5, 1.0, 1.5, WHITE);
+         }},
         {"polygon", [] { return std::make_unique<Polygon>(3, triangle, WHITE); }},
     };
 }
@@ -53,7 +71,8 @@ std::vector<double> answers(PrimitiveBase& object)
         out.push_back(flags);
         out.push_back(flags & HIT_FIRST ? t1 : 0);
         out.push_back(flags & HIT_SECOND ? t2 : 0);
-        for (const Vector3& n : {flags & HIT_FIRST ? n1 : Vector3{0, 0, 0}, flags & HIT_SECOND ? n2 : Vector3{0, 0, 0}}) {
+        for (const Vector3& n : {flags & HIT_FIRST ? n1 : Vector3{0, 0, 0},
+                                 flags & HIT_SECOND ? n2 : Vector3{0, 0, 0}}) {
             out.push_back(n.x);
             out.push_back(n.y);
             out.push_back(n.z);
@@ -75,12 +94,14 @@ TEST(Transforms, TurningThereAndBackReturnsTheObject)
                 Vector3 position = object->position;
                 ((*object).*turns[axis])(a);
                 ((*object).*turns[axis])(-a);
-                EXPECT_TRUE(near(object->position, position, 1e-13)) << maker.name << " axis " << axis;
+                EXPECT_TRUE(near(object->position, position, 1e-13))
+                    << maker.name << " axis " << axis;
                 std::vector<double> after = answers(*object);
                 ASSERT_EQ(after.size(), before.size());
                 int differing = 0;
                 for (size_t i = 0; i < after.size(); ++i)
-                    differing += std::fabs(after[i] - before[i]) > 1e-9 * std::max(1.0, std::fabs(before[i]));
+                    differing += std::fabs(after[i] - before[i]) >
+                                 1e-9 * std::max(1.0, std::fabs(before[i]));
                 EXPECT_EQ(differing, 0) << maker.name << " axis " << axis << " angle " << a;
             }
         }
