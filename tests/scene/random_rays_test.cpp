@@ -28,7 +28,8 @@ struct Matrix {
     double m[3][3];
     Vector3 operator*(const Vector3& v) const
     {
-        return {m[0][0] * v.x + m[0][1] * v.y + m[0][2] * v.z, m[1][0] * v.x + m[1][1] * v.y + m[1][2] * v.z,
+        return {m[0][0] * v.x + m[0][1] * v.y + m[0][2] * v.z,
+                m[1][0] * v.x + m[1][1] * v.y + m[1][2] * v.z,
                 m[2][0] * v.x + m[2][1] * v.y + m[2][2] * v.z};
     }
 };
@@ -126,8 +127,8 @@ void checkRays(const char* name, PrimitiveBase& object, const Model& model, std:
         double t1 = NAN, t2 = NAN;
         Vector3 n1, n2;
         int16_t flags = object.intersect(ray, t1, t2, n1, n2);
-        SCOPED_TRACE(::testing::Message() << name << " ray " << i << " from " << ray.origin << " along "
-                                          << ray.direction << " flags " << flags);
+        SCOPED_TRACE(::testing::Message() << name << " ray " << i << " from " << ray.origin
+                                          << " along " << ray.direction << " flags " << flags);
 
         // The hits the flags mark valid, nearest first
         std::vector<Crossing> got;
@@ -135,7 +136,8 @@ void checkRays(const char* name, PrimitiveBase& object, const Model& model, std:
             got.push_back({t1, n1});
         if (flags & HIT_SECOND)
             got.push_back({t2, n2});
-        std::sort(got.begin(), got.end(), [](const Crossing& a, const Crossing& b) { return a.t < b.t; });
+        std::sort(got.begin(), got.end(),
+                  [](const Crossing& a, const Crossing& b) { return a.t < b.t; });
         ASSERT_EQ(got.size(), expected->size());
         tally.hits += !got.empty();
         for (size_t k = 0; k < got.size(); ++k) {
@@ -189,7 +191,8 @@ TEST(RandomRays, Sphere)
                         double along = dot(c - ray.origin, ray.direction);
                         Vector3 nearest = ray.origin + along * ray.direction;
                         double miss = length(nearest - c);
-                        if (std::fabs(miss - r) < 1e-6 || std::fabs(length(ray.origin - c) - r) < 1e-6)
+                        if (std::fabs(miss - r) < 1e-6 ||
+                            std::fabs(length(ray.origin - c) - r) < 1e-6)
                             return std::nullopt;
                         std::vector<Crossing> out;
                         if (miss > r)
@@ -218,7 +221,8 @@ TEST(RandomRays, Box)
         Pose pose = Pose::random(rng);
         pose.apply(box);
         Vector3 c = pose.point(centre);
-        Vector3 axes[3] = {pose.direction({1, 0, 0}), pose.direction({0, 1, 0}), pose.direction({0, 0, 1})};
+        Vector3 axes[3] = {pose.direction({1, 0, 0}), pose.direction({0, 1, 0}),
+                           pose.direction({0, 0, 1})};
         double half[3];
         for (int k = 0; k < 3; ++k)
             half[k] = sizes[k] / 2 * pose.factor;
