@@ -7,12 +7,8 @@
 
 PolygonWorld::PolygonWorld(int16_t vertexCapacity, int16_t polygonCapacity, int16_t focalLength,
                            int16_t emsHandle, uint8_t* storage)
-    : vertexCapacity(vertexCapacity),
-      polygonCapacity(polygonCapacity),
-      verticesAdded(0),
-      polygonsAdded(0),
-      focalLength(focalLength),
-      emsHandle(emsHandle)
+    : vertexCapacity(vertexCapacity), polygonCapacity(polygonCapacity), verticesAdded(0),
+      polygonsAdded(0), focalLength(focalLength), emsHandle(emsHandle)
 {
     // Lay the three arrays out one after another, each cut to the room the
     // arrays before it leave.

@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include "scene/polygon_world.h"
+#include "scene/primitive_base.h"
 #include "scene/vector3.h"
 
 inline std::ostream& operator<<(std::ostream& out, const Vector3& v)
@@ -67,4 +68,33 @@ inline Vector3 randomPoint(std::mt19937& rng, double extent)
 {
     std::uniform_real_distribution<double> u(-extent, extent);
     return {u(rng), u(rng), u(rng)};
+}
+
+// One ray of an edge-case table and what the object must answer.
+struct RayCase {
+    const char* name;
+    Vector3 origin, direction;
+    int16_t flags;
+    double t1;
+    Vector3 normal1;
+    double t2;
+    Vector3 normal2;
+};
+
+// Checks what the flags mark valid, and the stored t2 where a case gives it.
+inline void expectHit(PrimitiveBase& object, const RayCase& c)
+{
+    double t1 = NAN, t2 = NAN;
+    Vector3 n1 = {NAN, NAN, NAN}, n2 = {NAN, NAN, NAN};
+    ShadowRay ray = {c.origin, c.direction};
+    int16_t flags = object.intersect(ray, t1, t2, n1, n2);
+    EXPECT_EQ(flags, c.flags) << c.name;
+    if (c.flags & HIT_FIRST) {
+        EXPECT_NEAR(t1, c.t1, 1e-12) << c.name;
+        EXPECT_TRUE(near(n1, c.normal1, 1e-12)) << c.name;
+    }
+    if (c.flags & HIT_SECOND) {
+        EXPECT_NEAR(t2, c.t2, 1e-12) << c.name;
+        EXPECT_TRUE(near(n2, c.normal2, 1e-12)) << c.name;
+    }
 }
