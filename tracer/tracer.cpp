@@ -3,21 +3,12 @@
 #include <cmath>
 
 #include "platform/core/checked_math.h"
+#include "scene/cone.h"
+#include "scene/cylinder.h"
 #include "scene/fixed_point.h"
+#include "scene/solid_texture.h"
 #include "tracer/scene_links.h"
 
-#if __has_include("scene/cylinder.h")
-#include "scene/cylinder.h"
-#define LUMO_HAS_CYLINDER 1
-#endif
-#if __has_include("scene/cone.h")
-#include "scene/cone.h"
-#define LUMO_HAS_CONE 1
-#endif
-#if __has_include("scene/solid_texture.h")
-#include "scene/solid_texture.h"
-#define LUMO_HAS_SOLID_TEXTURE 1
-#endif
 
 TracerCounters tracerCounters;
 
@@ -69,16 +60,8 @@ bool blocks(const PrimitiveBase& object, int16_t flags, int16_t hitBit, int16_t 
 
 bool showsInside(const PrimitiveBase& object)
 {
-#ifdef LUMO_HAS_CYLINDER
-    if (dynamic_cast<const Cylinder*>(&object) != nullptr)
-        return true;
-#endif
-#ifdef LUMO_HAS_CONE
-    if (dynamic_cast<const Cone*>(&object) != nullptr)
-        return true;
-#endif
-    (void)object;
-    return false;
+    return dynamic_cast<const Cylinder*>(&object) != nullptr ||
+           dynamic_cast<const Cone*>(&object) != nullptr;
 }
 
 PrimitiveBase* findNearestHit(const Ray& ray, Vector3& hitPoint, Vector3& normal)
@@ -193,12 +176,8 @@ Vector3 shadowFilterInBound(const Bound* node, Vector3 origin, Vector3 direction
 
 Vector3 surfaceColour(PrimitiveBase& object, const Vector3& point)
 {
-#ifdef LUMO_HAS_SOLID_TEXTURE
     if (object.texture != nullptr)
         return object.texture->colourAt(point);
-#else
-    (void)point;
-#endif
     return ownColour(object);
 }
 
