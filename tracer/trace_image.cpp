@@ -9,7 +9,7 @@ uint16_t toSample(double v)
     return static_cast<uint16_t>(std::clamp<int32_t>(truncate32(v * PIXEL_SCALE), 0, 65535));
 }
 
-int64_t rowOffset(int width, int64_t row)
+int64_t traceRowOffset(int width, int64_t row)
 {
     return TRACE_IMAGE_HEADER_BYTES + int64_t{TRACE_PIXEL_BYTES} * width * row;
 }
@@ -43,7 +43,7 @@ void TraceImageFile::writeRow(const RowBuffer& row)
 
 void TraceImageFile::writeRowAt(int width, int64_t row, const RowBuffer& samples)
 {
-    if (!seekTo(rowOffset(width, row)))
+    if (!seekTo(traceRowOffset(width, row)))
         return;
     writeRow(samples);
 }
@@ -51,7 +51,7 @@ void TraceImageFile::writeRowAt(int width, int64_t row, const RowBuffer& samples
 void TraceImageFile::readRowAt(int width, int64_t row, RowBuffer& samples)
 {
     std::fill(samples.begin(), samples.end(), uint16_t{0});
-    if (!seekTo(rowOffset(width, row)))
+    if (!seekTo(traceRowOffset(width, row)))
         return;
     std::vector<unsigned char> bytes(samples.size() * 2, 0);
     const size_t got = std::fread(bytes.data(), 1, bytes.size(), file);

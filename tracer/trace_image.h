@@ -22,7 +22,7 @@ using RowBuffer = std::vector<uint16_t>;
 uint16_t toSample(double v);
 
 // Byte offset of row r of a picture of the given width.
-int64_t rowOffset(int width, int64_t row);
+int64_t traceRowOffset(int width, int64_t row);
 
 // An open picture file, positioned after its header when a renderer gets it.
 // The file belongs to the caller. A row write, read or seek that fails is

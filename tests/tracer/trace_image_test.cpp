@@ -68,8 +68,8 @@ TEST(TraceImage, RowsRewrittenInPlaceAndReadBack)
 TEST(TraceImage, OffsetsAreSixtyFourBit)
 {
     // The last row of the largest picture the Render dialog allows
-    EXPECT_EQ(rowOffset(20480, 20479), 4 + int64_t{6} * 20480 * 20479);
-    EXPECT_GT(rowOffset(20480, 20479), int64_t{1} << 31);
+    EXPECT_EQ(traceRowOffset(20480, 20479), 4 + int64_t{6} * 20480 * 20479);
+    EXPECT_GT(traceRowOffset(20480, 20479), int64_t{1} << 31);
 }
 
 TEST(TraceImage, FailedWritesAndSeeksAreRecorded)
