@@ -20,6 +20,8 @@ namespace {
 
 int nestingDepth = 0;
 
+const char* const NESTING_MESSAGE = "Definition calls and FOR loops nested too deeply.";
+
 // One level of calls, loops and includes nested in each other.
 class NestingLevel {
 public:
@@ -148,8 +150,8 @@ int runForLoop(Define** list, std::string name, const std::string& startText,
     return 0;
 }
 
-// Reads the statements of one pass of a loop, up to its closing "}", and
-// runs each through `run`(word). The "}" is left in the stream.
+// Reads the statements of one pass of a loop, up to and including its
+// closing "}", and runs each through `run`(word).
 template <typename RunWord>
 int runLoopStatements(TextStream& stream, RunWord run)
 {
@@ -181,15 +183,14 @@ int runLoopStatements(TextStream& stream, RunWord run)
         previousWord = !word.empty();
         if (!word.empty() && run(word))
             return -1;
-        if (last)
+        if (last) {
+            // The reading stands after the "}", so that a failure at the end
+            // of the loop is reported on the line of its closing brace.
+            if (stream.peek() == '}')
+                stream.skip();
             return 0;
+        }
     }
-}
-
-void skipClosingBrace(TextStream& stream)
-{
-    if (stream.peek() == '}')
-        stream.skip();
 }
 
 // FOR met in a world file.
@@ -197,7 +198,7 @@ int precompileFileFor(TextStream& file, std::string& out, Define** list)
 {
     NestingLevel level;
     if (level.tooDeep())
-        return fail("FOR loops nested too deeply.");
+        return fail(NESTING_MESSAGE);
     skipBlanks(file);
     std::string name = file.readUntilAny(" \t\n");
     std::string values[3];
@@ -218,7 +219,6 @@ int precompileFileFor(TextStream& file, std::string& out, Define** list)
     if (result)
         return -1;
     --forDepth;
-    skipClosingBrace(file);
     return 0;
 }
 
@@ -257,7 +257,7 @@ int expandCall(Define** list, const Define& definition, TextStream& stream, std:
 {
     NestingLevel level;
     if (level.tooDeep())
-        return fail("Definition calls nested too deeply.");
+        return fail(NESTING_MESSAGE);
     // The body may reassign or, through a FOR loop, remove the definition's
     // own record, so the call works on a copy.
     const Define called = definition;
@@ -332,7 +332,7 @@ int precompileBodyFor(Define** list, TextStream& forLine, TextStream& body, std:
 {
     NestingLevel level;
     if (level.tooDeep())
-        return fail("FOR loops nested too deeply.");
+        return fail(NESTING_MESSAGE);
     skipBlanks(forLine);
     skipBlanks(body);
     std::string name = forLine.readUntilAny(" \t\n");
@@ -362,10 +362,7 @@ int precompileBodyFor(Define** list, TextStream& forLine, TextStream& body, std:
             return precompileCommand(list, word, body, out);
         });
     });
-    if (result)
-        return -1;
-    skipClosingBrace(body);
-    return 0;
+    return result;
 }
 
 int precompileCommand(Define** list, std::string& word, TextStream& stream, std::string& out)
@@ -484,7 +481,7 @@ int precompileToText(const char* worldFile, std::string& out)
     out.clear();
     forDepth = 0;
     nestingDepth = 0;
-    resetWorkBudget();
+    resetWorkBudget(precompileWorkBudget);
     int result = precompileFile(worldFile, out, &symbols);
     forDepth = 0;
     freeDefines(&symbols);

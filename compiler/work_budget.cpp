@@ -2,6 +2,8 @@
 
 const char* const WORK_BUDGET_MESSAGE = "World file expands to too many statements.";
 
+uint64_t precompileWorkBudget = DEFAULT_WORK_BUDGET;
+
 static uint64_t remainingUnits = DEFAULT_WORK_BUDGET;
 
 void resetWorkBudget(uint64_t units) { remainingUnits = units; }

@@ -10,6 +10,9 @@
 
 constexpr uint64_t DEFAULT_WORK_BUDGET = 20'000'000;
 
+// The budget each pre-compile pass starts with (lowered by tests).
+extern uint64_t precompileWorkBudget;
+
 // Starts a new budget of `units` (a pass calls it with the default).
 void resetWorkBudget(uint64_t units = DEFAULT_WORK_BUDGET);
 
