@@ -96,7 +96,7 @@ int16_t linkRun(std::initializer_list<PrimitiveBase*> objects)
     return static_cast<int16_t>(run.size());
 }
 
-[[maybe_unused]] bool samePoint(const double* p, const double* q) { return p[0] == q[0] && p[1] == q[1] && p[2] == q[2]; }
+bool samePoint(const double* p, const double* q) { return p[0] == q[0] && p[1] == q[1] && p[2] == q[2]; }
 
 // (p - q) / |p - q|: the normal of an end disk at p, facing away from q.
 [[maybe_unused]] Vector3 unitFrom(const double* p, const double* q) { return unit(point(p) - point(q)); }
@@ -152,26 +152,28 @@ int16_t buildPolygon(int16_t n, double* a)
     return linkRun({new Polygon(m, vertices.data(), WHITE)});
 }
 
+// Refuses the cylinder forms a constructor would divide by zero for.
+int16_t checkCylinder(int16_t n, const double* a, const char* keyword)
+{
+    if (n >= 7 && samePoint(a, a + 3))
+        return refuse("Coincident end points", keyword);
+    if ((n == 6 && (a[3] == 0 || a[4] == 0)) || (n == 8 && (a[6] == 0 || a[7] == 0)))
+        return refuse("Zero semi-axis", keyword);
+    return 0;
+}
+
 #ifdef LUMO_HAVE_CYLINDER
-// The cylinder of the 5, 6, 7 or 8 number forms, or null after a refusal.
-Cylinder* makeCylinder(int16_t n, double* a, const char* keyword)
+// The cylinder of the 5, 6, 7 or 8 number forms.
+Cylinder* makeCylinder(int16_t n, double* a)
 {
     switch (n) {
     case 5:
         return new Cylinder(point(a), a[3], a[4], WHITE);
     case 6:
-        if (a[3] == 0 || a[4] == 0)
-            return refuse("Zero semi-axis", keyword), nullptr;
         return new Cylinder(point(a), a[3], a[4], a[5], WHITE);
     case 7:
-        if (samePoint(a, a + 3))
-            return refuse("Coincident end points", keyword), nullptr;
         return new Cylinder(point(a), point(a + 3), a[6], WHITE);
     default:
-        if (samePoint(a, a + 3))
-            return refuse("Coincident end points", keyword), nullptr;
-        if (a[6] == 0 || a[7] == 0)
-            return refuse("Zero semi-axis", keyword), nullptr;
         return new Cylinder(point(a), point(a + 3), a[6], a[7], WHITE);
     }
 }
@@ -181,9 +183,10 @@ int16_t buildCylinder(int16_t n, [[maybe_unused]] double* a)
 {
     if (n < 5 || n > 8)
         return static_cast<int16_t>(fail("Wrong number of arguments for CYLINDER."));
+    if (checkCylinder(n, a, "CYLINDER"))
+        return -1;
 #ifdef LUMO_HAVE_CYLINDER
-    Cylinder* cylinder = makeCylinder(n, a, "CYLINDER");
-    return cylinder ? linkRun({cylinder}) : int16_t(-1);
+    return linkRun({makeCylinder(n, a)});
 #else
     return unavailable("CYLINDER");
 #endif
@@ -193,10 +196,10 @@ int16_t buildClosedCylinder(int16_t n, [[maybe_unused]] double* a)
 {
     if (n < 5 || n > 7)
         return static_cast<int16_t>(fail("Wrong number of arguments for CLOSEDCYLINDER."));
-#ifdef LUMO_HAVE_CYLINDER
-    Cylinder* cylinder = makeCylinder(n, a, "CLOSEDCYLINDER");
-    if (!cylinder)
+    if (checkCylinder(n, a, "CLOSEDCYLINDER"))
         return -1;
+#ifdef LUMO_HAVE_CYLINDER
+    Cylinder* cylinder = makeCylinder(n, a);
     double x = a[0], y = a[1], z = a[2];
     if (n == 5) {
         double r = a[3], half = a[4] / 2;
@@ -220,15 +223,20 @@ int16_t buildClosedCylinder(int16_t n, [[maybe_unused]] double* a)
 #endif
 }
 
+int16_t checkCone(int16_t n, const double* a, const char* keyword)
+{
+    if (n == 8 && samePoint(a, a + 3))
+        return refuse("Coincident end points", keyword);
+    return 0;
+}
+
 #ifdef LUMO_HAVE_CONE
-Cone* makeCone(int16_t n, double* a, const char* keyword)
+Cone* makeCone(int16_t n, double* a)
 {
     if (n == 5)
         return new Cone(point(a), a[3], a[4], WHITE);
     if (n == 6)
         return new Cone(point(a), a[3], a[4], a[5], WHITE);
-    if (samePoint(a, a + 3))
-        return refuse("Coincident end points", keyword), nullptr;
     return new Cone(point(a), point(a + 3), a[6], a[7], WHITE);
 }
 #endif
@@ -237,9 +245,10 @@ int16_t buildCone(int16_t n, [[maybe_unused]] double* a)
 {
     if (n != 5 && n != 6 && n != 8)
         return static_cast<int16_t>(fail("Wrong number of arguments for CONE."));
+    if (checkCone(n, a, "CONE"))
+        return -1;
 #ifdef LUMO_HAVE_CONE
-    Cone* cone = makeCone(n, a, "CONE");
-    return cone ? linkRun({cone}) : int16_t(-1);
+    return linkRun({makeCone(n, a)});
 #else
     return unavailable("CONE");
 #endif
@@ -249,10 +258,10 @@ int16_t buildClosedCone(int16_t n, [[maybe_unused]] double* a)
 {
     if (n != 5 && n != 6 && n != 8)
         return static_cast<int16_t>(fail("Wrong number of arguments for CLOSEDCONE."));
-#ifdef LUMO_HAVE_CONE
-    Cone* cone = makeCone(n, a, "CLOSEDCONE");
-    if (!cone)
+    if (checkCone(n, a, "CLOSEDCONE"))
         return -1;
+#ifdef LUMO_HAVE_CONE
+    Cone* cone = makeCone(n, a);
     double x = a[0], y = a[1], z = a[2];
     if (n == 5)
         return linkRun({cone, new Disk({0, -1, 0}, {x, y - a[4], z}, a[3])});

@@ -75,3 +75,41 @@ std::string fixturePath(const std::string& name)
 {
     return std::string(LUMO_COMPILER_FIXTURES) + "/" + name;
 }
+
+#include "compiler/compile_pass.h"
+#include "gfx/ems.h"
+#include "modeller/fatal.h"
+#include "platform/core/ems_manager.h"
+
+CompileRun compileTexts(const std::map<std::string, std::string>& files, const std::string& world)
+{
+    ScratchFolder folder;
+    for (const auto& [name, text] : files)
+        folder.write(name, text);
+    static bool emsReady = false;
+    if (!emsReady) {
+        emm::installManager(2048);
+        initEms();
+        emsReady = true;
+    }
+    ErrorBoxRecorder recorder;
+    CompileRun run;
+    run.precompileResult = precompileWorldFile(world.c_str());
+    if (run.precompileResult == 0) {
+        errorMessage = nullptr;
+        run.compileResult = compileWorldFile();
+        run.message = errorMessage ? errorMessage : "";
+    }
+    run.boxes = recorder.shown;
+    return run;
+}
+
+CompileRun compileText(const std::string& world) { return compileTexts({{"WORLD.WLD", world}}); }
+
+std::string fixtureText(const std::string& name)
+{
+    std::ifstream file(fixturePath(name), std::ios::binary);
+    std::stringstream text;
+    text << file.rdbuf();
+    return text.str();
+}

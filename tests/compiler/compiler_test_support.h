@@ -48,3 +48,18 @@ PrecompileRun precompileText(const std::string& world);
 
 // The fixture folder's file `name`.
 std::string fixturePath(const std::string& name);
+
+// Both passes over `files` in a scratch folder, with expanded memory present.
+struct CompileRun {
+    int precompileResult = 0;
+    int compileResult = 0;
+    std::vector<std::string> boxes;
+    std::string message; // errorMessage after the compile pass
+};
+
+CompileRun compileTexts(const std::map<std::string, std::string>& files,
+                        const std::string& world = "WORLD.WLD");
+CompileRun compileText(const std::string& world);
+
+// Reads a fixture file.
+std::string fixtureText(const std::string& name);
