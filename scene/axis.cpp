@@ -26,11 +26,23 @@ Vector3 Axis::toWorld(const Vector3& v) const
     return v.x * rows[0] + v.y * rows[1] + v.z * rows[2];
 }
 
-void Axis::rotateFrameX(double angle) { turnRows(rows, angle, turnX); }
-void Axis::rotateFrameY(double angle) { turnRows(rows, angle, turnY); }
-void Axis::rotateFrameZ(double angle) { turnRows(rows, angle, turnZ); }
+void Axis::rotateFrameX(double angle)
+{
+    turnRows(rows, angle, turnX);
+}
+void Axis::rotateFrameY(double angle)
+{
+    turnRows(rows, angle, turnY);
+}
+void Axis::rotateFrameZ(double angle)
+{
+    turnRows(rows, angle, turnZ);
+}
 
-FixedMatrix Axis::fixedFrame() const { return toFixedMatrix(rows); }
+FixedMatrix Axis::fixedFrame() const
+{
+    return toFixedMatrix(rows);
+}
 
 void Axis::setFromNormal(const Vector3& normal, bool unitRows)
 {

@@ -107,9 +107,15 @@ void Box::rotateZ(double angle)
     placeSlabs();
 }
 
-int16_t Box::vertexCount(int16_t) { return 24; }
+int16_t Box::vertexCount(int16_t)
+{
+    return 24;
+}
 
-int16_t Box::polygonCount(int16_t) { return 6; }
+int16_t Box::polygonCount(int16_t)
+{
+    return 6;
+}
 
 void Box::addPolygons(PolygonWorld& chunk, int16_t)
 {

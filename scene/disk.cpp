@@ -62,25 +62,26 @@ void Disk::scale(double s)
 
 void Disk::rotateX(double angle)
 {
-    rotateFramed(*this, *this, WorldAxis::X, angle);
-    planeOffset = dot(rows[2], position);
+    rotateFlat(*this, *this, planeOffset, WorldAxis::X, angle);
 }
-
 void Disk::rotateY(double angle)
 {
-    rotateFramed(*this, *this, WorldAxis::Y, angle);
-    planeOffset = dot(rows[2], position);
+    rotateFlat(*this, *this, planeOffset, WorldAxis::Y, angle);
 }
-
 void Disk::rotateZ(double angle)
 {
-    rotateFramed(*this, *this, WorldAxis::Z, angle);
-    planeOffset = dot(rows[2], position);
+    rotateFlat(*this, *this, planeOffset, WorldAxis::Z, angle);
 }
 
-int16_t Disk::vertexCount(int16_t coarseness) { return meshCoarseness(coarseness); }
+int16_t Disk::vertexCount(int16_t coarseness)
+{
+    return meshCoarseness(coarseness);
+}
 
-int16_t Disk::polygonCount(int16_t) { return 1; }
+int16_t Disk::polygonCount(int16_t)
+{
+    return 1;
+}
 
 void Disk::addPolygons(PolygonWorld& chunk, int16_t coarseness)
 {

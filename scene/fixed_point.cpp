@@ -7,7 +7,10 @@ namespace {
 
 // The 2.14 product: the full product shifted right by 14 with sign (rounding
 // toward minus infinity).
-int16_t fixedProduct(int16_t a, int16_t b) { return saturate16((int32_t{a} * b) >> 14); }
+int16_t fixedProduct(int16_t a, int16_t b)
+{
+    return saturate16((int32_t{a} * b) >> 14);
+}
 
 // a · 16384 / b truncated toward zero; a zero divisor gives the largest value
 // of the dividend's sign (0 for 0 / 0).
@@ -21,27 +24,12 @@ int16_t fixedQuotient(int16_t a, int16_t b)
 // One term of a matrix product: the preview coordinate is cut to a multiple
 // of 16 first so that the product of a 32-bit coordinate and a 2.14 value
 // fits where the preview drawing forms it.
-int64_t term(int32_t v, int16_t m) { return (int64_t{v / 16} * m) / 1024; }
+int64_t term(int32_t v, int16_t m)
+{
+    return (int64_t{v / 16} * m) / 1024;
+}
 
 } // namespace
-
-int16_t saturate16(int64_t v)
-{
-    if (v > INT16_MAX)
-        return INT16_MAX;
-    if (v < INT16_MIN)
-        return INT16_MIN;
-    return static_cast<int16_t>(v);
-}
-
-int32_t saturate32(int64_t v)
-{
-    if (v > INT32_MAX)
-        return INT32_MAX;
-    if (v < INT32_MIN)
-        return INT32_MIN;
-    return static_cast<int32_t>(v);
-}
 
 int32_t truncate32(double v)
 {
@@ -54,14 +42,20 @@ int32_t truncate32(double v)
     return static_cast<int32_t>(v);
 }
 
-int32_t toPreviewUnits(double worldUnits) { return truncate32(worldUnits * UNITS_PER_WORLD_UNIT); }
+int32_t toPreviewUnits(double worldUnits)
+{
+    return truncate32(worldUnits * UNITS_PER_WORLD_UNIT);
+}
 
 LongVector toPreviewPoint(const Vector3& world)
 {
     return {toPreviewUnits(world.x), toPreviewUnits(world.y), toPreviewUnits(world.z)};
 }
 
-int16_t toFixed(double v) { return saturate16(truncate32(v * FIXED_ONE)); }
+int16_t toFixed(double v)
+{
+    return saturate16(truncate32(v * FIXED_ONE));
+}
 
 FixedMatrix toFixedMatrix(const Vector3 rows[3])
 {
@@ -109,9 +103,15 @@ FixedVector divideComponents(const FixedVector& a, const FixedVector& b)
     return {fixedQuotient(a.x, b.x), fixedQuotient(a.y, b.y), fixedQuotient(a.z, b.z)};
 }
 
-void multiplyComponentsInPlace(FixedVector& a, const FixedVector& b) { a = multiplyComponents(a, b); }
+void multiplyComponentsInPlace(FixedVector& a, const FixedVector& b)
+{
+    a = multiplyComponents(a, b);
+}
 
-void divideComponentsInPlace(FixedVector& a, const FixedVector& b) { a = divideComponents(a, b); }
+void divideComponentsInPlace(FixedVector& a, const FixedVector& b)
+{
+    a = divideComponents(a, b);
+}
 
 FixedVector scaleVector(const FixedVector& v, int16_t s)
 {

@@ -6,6 +6,7 @@
 // range instead of wrapping round to the other side.
 
 #include <cstdint>
+#include <limits>
 
 #include "scene/vector3.h"
 
@@ -29,8 +30,23 @@ struct FixedMatrix {
     int16_t m[3][3];
 };
 
-int16_t saturate16(int64_t v);
-int32_t saturate32(int64_t v);
+// v pinned to the range of the integer type T.
+template <typename T> T saturate(int64_t v)
+{
+    if (v > std::numeric_limits<T>::max())
+        return std::numeric_limits<T>::max();
+    if (v < std::numeric_limits<T>::min())
+        return std::numeric_limits<T>::min();
+    return static_cast<T>(v);
+}
+inline int16_t saturate16(int64_t v)
+{
+    return saturate<int16_t>(v);
+}
+inline int32_t saturate32(int64_t v)
+{
+    return saturate<int32_t>(v);
+}
 
 // A double truncated toward zero to 32 bits, saturated; NaN becomes 0.
 int32_t truncate32(double v);

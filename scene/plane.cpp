@@ -60,20 +60,22 @@ void Plane::scale(double s)
     planeOffset = dot(rows[2], position);
 }
 
+void rotateFlat(PrimitiveBase& object, Axis& frame, double& planeOffset, WorldAxis axis,
+                double angle)
+{
+    rotateFramed(object, frame, axis, angle);
+    planeOffset = dot(frame.rows[2], object.position);
+}
+
 void Plane::rotateX(double angle)
 {
-    rotateFramed(*this, *this, WorldAxis::X, angle);
-    planeOffset = dot(rows[2], position);
+    rotateFlat(*this, *this, planeOffset, WorldAxis::X, angle);
 }
-
 void Plane::rotateY(double angle)
 {
-    rotateFramed(*this, *this, WorldAxis::Y, angle);
-    planeOffset = dot(rows[2], position);
+    rotateFlat(*this, *this, planeOffset, WorldAxis::Y, angle);
 }
-
 void Plane::rotateZ(double angle)
 {
-    rotateFramed(*this, *this, WorldAxis::Z, angle);
-    planeOffset = dot(rows[2], position);
+    rotateFlat(*this, *this, planeOffset, WorldAxis::Z, angle);
 }

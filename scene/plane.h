@@ -28,6 +28,11 @@ public:
 // ray runs parallel (|d · normal| below PLANE_EPSILON), else d · normal.
 double flatDistance(const ShadowRay& ray, const Vector3& normal, double offset, double& t);
 
+// The rotation of a flat object: frame and position turn together, then the
+// plane's offset follows the turned position.
+void rotateFlat(PrimitiveBase& object, Axis& frame, double& planeOffset, WorldAxis axis,
+                double angle);
+
 // The flags of a flat hit: a ray meeting the back (d · normal > 0) leaves.
 inline int16_t flatHitFlags(double dn)
 {

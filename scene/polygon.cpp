@@ -20,7 +20,8 @@ constexpr double PARALLEL_TOLERANCE = 1e-12;
 bool parallel(const Vector3& w, const Vector3& u)
 {
     auto same = [](const Vector3& a, const Vector3& b) {
-        return std::fabs(a.x - b.x) < PARALLEL_TOLERANCE && std::fabs(a.y - b.y) < PARALLEL_TOLERANCE &&
+        return std::fabs(a.x - b.x) < PARALLEL_TOLERANCE &&
+               std::fabs(a.y - b.y) < PARALLEL_TOLERANCE &&
                std::fabs(a.z - b.z) < PARALLEL_TOLERANCE;
     };
     return same(w, u) || same(w, -u);
@@ -79,7 +80,10 @@ Polygon::Polygon(const Polygon& other)
     std::copy(other.localX, other.localX + 2 * count, localX);
 }
 
-Polygon::~Polygon() { delete[] localX; }
+Polygon::~Polygon()
+{
+    delete[] localX;
+}
 
 void Polygon::measureArea()
 {
@@ -107,9 +111,11 @@ int16_t Polygon::intersect(const ShadowRay& ray, double& t1, double&, Vector3& n
     double sum = 0.0;
     for (int i = 0; i < numVertices; ++i) {
         int next = (i + 1) % numVertices;
-        sum += std::fabs((localX[i] - h) * (localY[next] - l) - (localX[next] - h) * (localY[i] - l));
+        sum +=
+            std::fabs((localX[i] - h) * (localY[next] - l) - (localX[next] - h) * (localY[i] - l));
     }
-    double tolerance = std::max(POLYGON_AREA_TOLERANCE, POLYGON_AREA_RELATIVE_TOLERANCE * doubleArea);
+    double tolerance =
+        std::max(POLYGON_AREA_TOLERANCE, POLYGON_AREA_RELATIVE_TOLERANCE * doubleArea);
     if (!(doubleArea - tolerance < sum && sum < doubleArea + tolerance))
         return 0;
     normal1 = rows[2];
@@ -135,25 +141,26 @@ void Polygon::scale(double s)
 
 void Polygon::rotateX(double angle)
 {
-    rotateFramed(*this, *this, WorldAxis::X, angle);
-    planeOffset = dot(rows[2], position);
+    rotateFlat(*this, *this, planeOffset, WorldAxis::X, angle);
 }
-
 void Polygon::rotateY(double angle)
 {
-    rotateFramed(*this, *this, WorldAxis::Y, angle);
-    planeOffset = dot(rows[2], position);
+    rotateFlat(*this, *this, planeOffset, WorldAxis::Y, angle);
 }
-
 void Polygon::rotateZ(double angle)
 {
-    rotateFramed(*this, *this, WorldAxis::Z, angle);
-    planeOffset = dot(rows[2], position);
+    rotateFlat(*this, *this, planeOffset, WorldAxis::Z, angle);
 }
 
-int16_t Polygon::vertexCount(int16_t) { return std::max<int16_t>(numVertices, 0); }
+int16_t Polygon::vertexCount(int16_t)
+{
+    return std::max<int16_t>(numVertices, 0);
+}
 
-int16_t Polygon::polygonCount(int16_t) { return 1; }
+int16_t Polygon::polygonCount(int16_t)
+{
+    return 1;
+}
 
 void Polygon::addPolygons(PolygonWorld& chunk, int16_t)
 {

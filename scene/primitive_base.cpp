@@ -36,22 +36,46 @@ void PrimitiveBase::scale(double s)
     position = referencePoint + s * (position - referencePoint);
 }
 
-void PrimitiveBase::rotateX(double angle) { turnAboutReference(*this, angle, turnX); }
-void PrimitiveBase::rotateY(double angle) { turnAboutReference(*this, angle, turnY); }
-void PrimitiveBase::rotateZ(double angle) { turnAboutReference(*this, angle, turnZ); }
+void PrimitiveBase::rotateX(double angle)
+{
+    turnAboutReference(*this, angle, turnX);
+}
+void PrimitiveBase::rotateY(double angle)
+{
+    turnAboutReference(*this, angle, turnY);
+}
+void PrimitiveBase::rotateZ(double angle)
+{
+    turnAboutReference(*this, angle, turnZ);
+}
 
-Colour* PrimitiveBase::colour() { return nullptr; }
+Colour* PrimitiveBase::colour()
+{
+    return nullptr;
+}
 
 void PrimitiveBase::setColour(const Colour&) {}
 
-int16_t PrimitiveBase::vertexCount(int16_t) { return 0; }
+int16_t PrimitiveBase::vertexCount(int16_t)
+{
+    return 0;
+}
 
-int16_t PrimitiveBase::polygonCount(int16_t) { return 0; }
+int16_t PrimitiveBase::polygonCount(int16_t)
+{
+    return 0;
+}
 
 void PrimitiveBase::addPolygons(PolygonWorld&, int16_t) {}
 
 Base::Base(const Vector3& position, const Colour& rgb) : PrimitiveBase(position), rgb(rgb) {}
 
-Colour* Base::colour() { return &rgb; }
+Colour* Base::colour()
+{
+    return &rgb;
+}
 
-void Base::setColour(const Colour& rgb) { this->rgb = rgb; }
+void Base::setColour(const Colour& rgb)
+{
+    this->rgb = rgb;
+}

@@ -33,7 +33,10 @@ int16_t meshCoarseness(int16_t coarseness);
 
 // The factor sizes (radii, half sizes) are scaled by: a negative scale
 // mirrors positions but leaves sizes positive, so normals stay outward.
-inline double sizeFactor(double s) { return s < 0.0 ? -s : s; }
+inline double sizeFactor(double s)
+{
+    return s < 0.0 ? -s : s;
+}
 
 class PrimitiveBase {
 public:

@@ -55,9 +55,15 @@ void Sphere::scale(double s)
     PrimitiveBase::scale(s);
 }
 
-int16_t Sphere::vertexCount(int16_t coarseness) { return latitudeNetVertexCount(coarseness); }
+int16_t Sphere::vertexCount(int16_t coarseness)
+{
+    return latitudeNetVertexCount(coarseness);
+}
 
-int16_t Sphere::polygonCount(int16_t coarseness) { return latitudeNetPolygonCount(coarseness); }
+int16_t Sphere::polygonCount(int16_t coarseness)
+{
+    return latitudeNetPolygonCount(coarseness);
+}
 
 void Sphere::addPolygons(PolygonWorld& chunk, int16_t coarseness)
 {

@@ -21,15 +21,30 @@ inline Vector3 operator-(const Vector3& a, const Vector3& b)
     return {a.x - b.x, a.y - b.y, a.z - b.z};
 }
 
-inline Vector3 operator-(const Vector3& v) { return {-v.x, -v.y, -v.z}; }
+inline Vector3 operator-(const Vector3& v)
+{
+    return {-v.x, -v.y, -v.z};
+}
 
-inline Vector3 operator*(const Vector3& v, double s) { return {v.x * s, v.y * s, v.z * s}; }
+inline Vector3 operator*(const Vector3& v, double s)
+{
+    return {v.x * s, v.y * s, v.z * s};
+}
 
-inline Vector3 operator*(double s, const Vector3& v) { return {s * v.x, s * v.y, s * v.z}; }
+inline Vector3 operator*(double s, const Vector3& v)
+{
+    return {s * v.x, s * v.y, s * v.z};
+}
 
-inline Vector3 operator/(const Vector3& v, double s) { return {v.x / s, v.y / s, v.z / s}; }
+inline Vector3 operator/(const Vector3& v, double s)
+{
+    return {v.x / s, v.y / s, v.z / s};
+}
 
-inline double dot(const Vector3& a, const Vector3& b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
+inline double dot(const Vector3& a, const Vector3& b)
+{
+    return a.x * b.x + a.y * b.y + a.z * b.z;
+}
 
 inline Vector3 cross(const Vector3& a, const Vector3& b)
 {
@@ -37,12 +52,21 @@ inline Vector3 cross(const Vector3& a, const Vector3& b)
 }
 
 // sqrt(x² + y² + z²) through the run-time library's checked square root.
-inline double length(const Vector3& v) { return runtime::checkedSqrt(v.x * v.x + v.y * v.y + v.z * v.z); }
+inline double length(const Vector3& v)
+{
+    return runtime::checkedSqrt(v.x * v.x + v.y * v.y + v.z * v.z);
+}
 
 // v divided by its own length.
-inline Vector3 unit(const Vector3& v) { return v / length(v); }
+inline Vector3 unit(const Vector3& v)
+{
+    return v / length(v);
+}
 
-inline bool isZero(const Vector3& v) { return v.x == 0.0 && v.y == 0.0 && v.z == 0.0; }
+inline bool isZero(const Vector3& v)
+{
+    return v.x == 0.0 && v.y == 0.0 && v.z == 0.0;
+}
 
 // The turn of a vector about a world axis by the angle whose cosine is c and
 // sine is s: a positive angle about X takes (0, 1, 0) to (0, c, -s), about Y

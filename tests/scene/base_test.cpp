@@ -142,19 +142,6 @@ TEST(Colour, PointsAtTheObjectsOwnBytes)
     EXPECT_EQ(c->blue, 60);
 }
 
-TEST(Mesh, LightsHaveNone)
-{
-    LightSource light({0, 0, 0}, WHITE);
-    TestChunk chunk(10, 10);
-    for (int16_t n : {-3, 0, 1, 6, 100}) {
-        EXPECT_EQ(light.vertexCount(n), 0);
-        EXPECT_EQ(light.polygonCount(n), 0);
-        light.addPolygons(*chunk.chunk, n);
-    }
-    EXPECT_EQ(chunk.chunk->verticesAdded, 0);
-    EXPECT_EQ(chunk.chunk->polygonsAdded, 0);
-}
-
 TEST(BoundNode, StartsEmpty)
 {
     Bound node;

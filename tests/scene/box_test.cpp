@@ -20,7 +20,14 @@ TEST(Box, EdgeCases)
         {"along Z", {0, 0, -5}, {0, 0, 1}, 11, 4, {0, 0, -1}, 6, {0, 0, 1}},
         {"from the centre", {0, 0, 0}, {0, 0, 1}, 10, 0, none, 1, {0, 0, 1}},
         {"behind", {0, 0, 5}, {0, 0, 1}, 0, 0, none, 0, none},
-        {"diagonal through a corner region", {-3, 0, -2}, diagonal, 11, 2 * r2, {-1, 0, 0}, 3 * r2, {0, 0, 1}},
+        {"diagonal through a corner region",
+         {-3, 0, -2},
+         diagonal,
+         11,
+         2 * r2,
+         {-1, 0, 0},
+         3 * r2,
+         {0, 0, 1}},
         {"slabs apart", {0, 0, -5}, diagonal, 0, 0, none, 0, none},
         // A ray parallel to a pair of faces but outside them misses
         {"parallel outside", {0, 3, -5}, {0, 0, 1}, 0, 0, none, 0, none},
@@ -94,8 +101,8 @@ TEST(Box, Preview)
     for (int p = 0; p < 6; ++p) {
         EXPECT_EQ(t.chunk->polygonSizes[p], 4);
         std::vector<int16_t> face = t.polygon(p);
-        EXPECT_EQ(face, (std::vector<int16_t>{int16_t(4 * p), int16_t(4 * p + 1), int16_t(4 * p + 2),
-                                              int16_t(4 * p + 3)}));
+        EXPECT_EQ(face, (std::vector<int16_t>{int16_t(4 * p), int16_t(4 * p + 1),
+                                              int16_t(4 * p + 2), int16_t(4 * p + 3)}));
     }
 }
 

@@ -39,11 +39,13 @@ TEST(Disk, FramesFromNormals)
     Vector3 rim = tilted.rows[0];
     double t1, t2;
     Vector3 n1, n2;
-    EXPECT_EQ(tilted.intersect(ShadowRay{rim + tilted.rows[2] * 2.0, -tilted.rows[2]}, t1, t2, n1, n2),
-              HIT_FIRST);
+    EXPECT_EQ(
+        tilted.intersect(ShadowRay{rim + tilted.rows[2] * 2.0, -tilted.rows[2]}, t1, t2, n1, n2),
+        HIT_FIRST);
     Vector3 beyond = tilted.rows[0] * 1.001;
-    EXPECT_EQ(tilted.intersect(ShadowRay{beyond + tilted.rows[2] * 2.0, -tilted.rows[2]}, t1, t2, n1, n2),
-              0);
+    EXPECT_EQ(
+        tilted.intersect(ShadowRay{beyond + tilted.rows[2] * 2.0, -tilted.rows[2]}, t1, t2, n1, n2),
+        0);
 
     // Along the diagonal the frame still comes out orthonormal
     for (Vector3 normal : {Vector3{1, 1, 1}, Vector3{-1, -1, -1}}) {
@@ -52,8 +54,8 @@ TEST(Disk, FramesFromNormals)
             EXPECT_NEAR(length(diagonal.rows[r]), 1.0, 1e-15) << normal << " row " << r;
         EXPECT_NEAR(dot(diagonal.rows[0], diagonal.rows[1]), 0, 1e-15);
         EXPECT_NEAR(dot(diagonal.rows[1], diagonal.rows[2]), 0, 1e-15);
-        EXPECT_EQ(diagonal.intersect(ShadowRay{Vector3{1, 2, 3} + unit(normal), -unit(normal)}, t1, t2,
-                                     n1, n2),
+        EXPECT_EQ(diagonal.intersect(ShadowRay{Vector3{1, 2, 3} + unit(normal), -unit(normal)}, t1,
+                                     t2, n1, n2),
                   HIT_FIRST)
             << normal;
     }

@@ -9,8 +9,14 @@ FixedMatrix identity()
     return {{{FIXED_ONE, 0, 0}, {0, FIXED_ONE, 0}, {0, 0, FIXED_ONE}}};
 }
 
-bool same(const LongVector& a, const LongVector& b) { return a.x == b.x && a.y == b.y && a.z == b.z; }
-bool same(const FixedVector& a, const FixedVector& b) { return a.x == b.x && a.y == b.y && a.z == b.z; }
+bool same(const LongVector& a, const LongVector& b)
+{
+    return a.x == b.x && a.y == b.y && a.z == b.z;
+}
+bool same(const FixedVector& a, const FixedVector& b)
+{
+    return a.x == b.x && a.y == b.y && a.z == b.z;
+}
 
 TEST(FixedPoint, IdentityTransformCutsToMultiplesOfSixteen)
 {
@@ -53,8 +59,8 @@ TEST(FixedPoint, ConversionsTruncateTowardZeroAndSaturate)
     struct Case {
         double world;
         int32_t preview;
-    } cases[] = {{1.0, 50000}, {-1.0, -50000}, {0.123456, 6172}, {-0.123456, -6172},
-                 {1e9, INT32_MAX}, {-1e9, INT32_MIN}};
+    } cases[] = {{1.0, 50000},       {-1.0, -50000},   {0.123456, 6172},
+                 {-0.123456, -6172}, {1e9, INT32_MAX}, {-1e9, INT32_MIN}};
     for (const Case& c : cases)
         EXPECT_EQ(toPreviewUnits(c.world), c.preview) << c.world;
     EXPECT_EQ(toFixed(1.0), 16384);

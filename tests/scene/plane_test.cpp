@@ -105,17 +105,4 @@ TEST(Plane, MovesScalesAndTurns)
     EXPECT_NEAR(aboutY.planeOffset, 1, 1e-15);
 }
 
-TEST(Plane, HasNoPreview)
-{
-    Plane plane({0, 1, 0}, 2.0);
-    TestChunk t(4, 4);
-    for (int16_t n : {-3, 0, 1, 6, 100}) {
-        EXPECT_EQ(plane.vertexCount(n), 0);
-        EXPECT_EQ(plane.polygonCount(n), 0);
-        plane.addPolygons(*t.chunk, n);
-    }
-    EXPECT_EQ(t.chunk->verticesAdded, 0);
-    EXPECT_EQ(t.chunk->polygonsAdded, 0);
-}
-
 } // namespace

@@ -87,7 +87,8 @@ TEST(Polygon, LargePolygonsAreHitInside)
     for (int i = 0; i < 200; ++i) {
         double t1, t2;
         Vector3 n1, n2;
-        hits += p.intersect(ShadowRay{{u(rng), u(rng), 10}, {0, 0, -1}}, t1, t2, n1, n2) == HIT_FIRST;
+        hits +=
+            p.intersect(ShadowRay{{u(rng), u(rng), 10}, {0, 0, -1}}, t1, t2, n1, n2) == HIT_FIRST;
     }
     EXPECT_EQ(hits, 200);
     double t1, t2;
@@ -141,12 +142,14 @@ TEST(Polygon, TurnedAboutAFarReferenceIsHitWhereItsPreviewIs)
     Vector3 centroid = {0, 0, 0};
     for (int i = 0; i < 3; ++i) {
         const LongVector& v = t.chunk->vertices[i];
-        centroid = centroid + Vector3{double(v.x), double(v.y), double(v.z)} / (3.0 * UNITS_PER_WORLD_UNIT);
+        centroid = centroid +
+                   Vector3{double(v.x), double(v.y), double(v.z)} / (3.0 * UNITS_PER_WORLD_UNIT);
     }
     EXPECT_TRUE(near(centroid, p.position, 1e-3));
     double t1, t2;
     Vector3 n1, n2;
-    EXPECT_EQ(p.intersect(ShadowRay{centroid + p.rows[2] * 2.0, -p.rows[2]}, t1, t2, n1, n2), HIT_FIRST);
+    EXPECT_EQ(p.intersect(ShadowRay{centroid + p.rows[2] * 2.0, -p.rows[2]}, t1, t2, n1, n2),
+              HIT_FIRST);
     EXPECT_NEAR(t1, 2, 1e-3);
 }
 

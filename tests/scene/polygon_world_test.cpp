@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "gfx/ems.h"
+#include "platform/core/ems_manager.h"
 #include "scene/polygon_world.h"
 #include "test_support.h"
 
@@ -81,19 +82,59 @@ TEST(PolygonWorld, RefusesIndicesOfVerticesItDoesNotHold)
     EXPECT_EQ(chunk.storedPolygons, 1);
 }
 
-TEST(PolygonWorld, LivesInExpandedMemoryPages)
+TEST(PolygonWorld, WithoutAPageFrameStoresNothing)
 {
+    PolygonWorld chunk(4, 1, 960, 0, nullptr);
+    for (int i = 0; i < 4; ++i)
+        chunk.addVertex({i, i, i});
+    int16_t corners[4] = {0, 1, 2, 3};
+    chunk.addPolygon(4, corners);
+    EXPECT_EQ(chunk.verticesAdded, 4);
+    EXPECT_EQ(chunk.polygonsAdded, 1);
+    EXPECT_EQ(chunk.storedVertices, 0);
+    EXPECT_EQ(chunk.storedPolygons, 0);
+}
+
+// Starts the layer over a fresh emulated manager of `pages` pages.
+void startEms(int pages)
+{
+    emm::installManager(pages);
+    emsPresent = 0;
+    emsFrame = nullptr;
+    emsPageCount = 0;
+    emsPageCountValid = 0;
     initEms();
-    int16_t handle = allocEmsPages(PREVIEW_CHUNK_PAGES);
-    ASSERT_NE(handle, 0);
-    PolygonWorld chunk(1, 1, 960, handle, emsFrame);
-    chunk.mapPages();
-    chunk.addVertex({7, 8, 9});
-    int16_t only[1] = {0};
-    chunk.addPolygon(1, only);
-    EXPECT_EQ(reinterpret_cast<uint8_t*>(chunk.vertices), emsFrame);
-    EXPECT_EQ(chunk.vertices[0].z, 9);
-    EXPECT_EQ(chunk.storedPolygons, 1);
+}
+
+TEST(PolygonWorld, LivesInItsOwnExpandedMemoryPages)
+{
+    startEms(16);
+    ASSERT_NE(emsFrame, nullptr);
+    {
+        int16_t first = allocEmsPages(PREVIEW_CHUNK_PAGES);
+        int16_t second = allocEmsPages(PREVIEW_CHUNK_PAGES);
+        ASSERT_NE(first, 0);
+        ASSERT_NE(second, 0);
+        PolygonWorld a(1, 1, 960, first, emsFrame);
+        PolygonWorld b(1, 1, 960, second, emsFrame);
+        EXPECT_EQ(reinterpret_cast<uint8_t*>(a.vertices), emsFrame);
+        int16_t only[1] = {0};
+        a.mapPages();
+        a.addVertex({7, 8, 9});
+        a.addPolygon(1, only);
+        b.mapPages();
+        b.addVertex({1, 2, 3});
+        b.addPolygon(1, only);
+        // Each chunk sees its own pages once it maps them again
+        a.mapPages();
+        EXPECT_EQ(a.vertices[0].z, 9);
+        b.mapPages();
+        EXPECT_EQ(b.vertices[0].z, 3);
+        EXPECT_EQ(emm::manager()->openHandles(), 2);
+    }
+    // Destroying the chunks gives their pages back
+    EXPECT_EQ(emm::manager()->openHandles(), 0);
+    startEms(0);
 }
 
 } // namespace

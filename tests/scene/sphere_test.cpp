@@ -56,7 +56,8 @@ TEST(Sphere, PreviewCounts)
 {
     struct Case {
         int16_t n, vertices, polygons, triangles;
-    } cases[] = {{6, 32, 36, 12}, {2, 4, 4, 4}, {0, 2, 0, 0}, {1, 2, 0, 0}, {-4, 2, 0, 0}, {3, 8, 9, 6}};
+    } cases[] = {{6, 32, 36, 12}, {2, 4, 4, 4},  {0, 2, 0, 0},
+                 {1, 2, 0, 0},    {-4, 2, 0, 0}, {3, 8, 9, 6}};
     for (const Case& c : cases) {
         Sphere sphere({0, 0, 0}, 1.0, WHITE);
         EXPECT_EQ(sphere.vertexCount(c.n), c.vertices) << c.n;

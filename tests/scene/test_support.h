@@ -98,4 +98,3 @@ inline void expectHit(PrimitiveBase& object, const RayCase& c)
         EXPECT_TRUE(near(n2, c.normal2, 1e-12)) << c.name;
     }
 }
-
