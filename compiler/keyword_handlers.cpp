@@ -33,7 +33,7 @@
 namespace {
 
 constexpr double COLOUR_SCALE = 255.0;
-constexpr double PI = 3.141592653589793;
+[[maybe_unused]] constexpr double PI = 3.141592653589793;
 constexpr Colour WHITE = {255, 255, 255};
 
 Vector3 point(const double* a) { return {a[0], a[1], a[2]}; }
