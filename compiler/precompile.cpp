@@ -150,6 +150,23 @@ int runForLoop(Define** list, std::string name, const std::string& startText,
     return 0;
 }
 
+// A delimiter met with no word before it: "[" opens a modifier clause, "]"
+// closes it, and a statement cannot start with "=".
+int takeLoneDelimiter(TextStream& stream, int d)
+{
+    if (d == '[') {
+        stream.skip();
+        inModifierClause = 1;
+    } else if (d == ']') {
+        stream.skip();
+        inModifierClause = 0;
+    } else if (d == '=') {
+        stream.skip();
+        return failFormatted("Symbol = is undefined.");
+    }
+    return 0;
+}
+
 // Reads the statements of one pass of a loop, up to and including its
 // closing "}", and runs each through `run`(word).
 template <typename RunWord>
@@ -165,18 +182,8 @@ int runLoopStatements(TextStream& stream, RunWord run)
         }
         std::string word;
         d = readToken(word, stream, "} \n\t=[]");
-        if (word.empty()) {
-            if (d == '[') {
-                stream.skip();
-                inModifierClause = 1;
-            } else if (d == ']') {
-                stream.skip();
-                inModifierClause = 0;
-            } else if (d == '=') {
-                stream.skip();
-                return failFormatted("Symbol = is undefined.");
-            }
-        }
+        if (word.empty() && takeLoneDelimiter(stream, d))
+            return -1;
         bool last = d == '}';
         trimRight(word);
         upperCase(word);
@@ -441,19 +448,7 @@ int precompileFile(const char* path, std::string& out, Define** list)
         skipBlanks(file);
         std::string word;
         int d = readToken(word, file, " \n\t=[]");
-        int result = 0;
-        if (word.empty()) {
-            if (d == '[') {
-                file.skip();
-                inModifierClause = 1;
-            } else if (d == ']') {
-                file.skip();
-                inModifierClause = 0;
-            } else if (d == '=') {
-                file.skip();
-                result = failFormatted("Symbol = is undefined.");
-            }
-        }
+        int result = word.empty() ? takeLoneDelimiter(file, d) : 0;
         trimRight(word);
         upperCase(word);
         if (result == 0 && !word.empty())
