@@ -390,3 +390,24 @@ TEST_F(CompilePass, ClosedDiskPosition)
 }
 
 } // namespace
+
+#include "gfx/ems.h"
+#include "platform/core/ems_manager.h"
+#include "tests/support/child_process.h"
+
+namespace {
+
+TEST(CompilePassFatal, NoExpandedMemoryEndsTheProgram)
+{
+    ChildResult child = runInChild([] {
+        emm::installManager(0);
+        initEms();
+        compileStatements("SPHERE 0 0 0 1\n");
+        writeOutput("returned");
+    });
+    EXPECT_TRUE(child.exited);
+    EXPECT_EQ(child.exitCode, 255);
+    EXPECT_EQ(child.output, "");
+}
+
+} // namespace
