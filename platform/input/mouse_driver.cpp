@@ -155,8 +155,13 @@ bool mouseDriverInstalled() { return driver.installed; }
 
 void mouseMotion(int dxPixels, int dyPixels)
 {
-    driver.horizontal.move(saturate16(dxPixels) * MICKEYS_PER_PIXEL);
-    driver.vertical.move(saturate16(dyPixels) * MICKEYS_PER_PIXEL);
+    mouseMickeys(saturate16(dxPixels) * MICKEYS_PER_PIXEL, saturate16(dyPixels) * MICKEYS_PER_PIXEL);
+}
+
+void mouseMickeys(int dx, int dy)
+{
+    driver.horizontal.move(saturate16(dx));
+    driver.vertical.move(saturate16(dy));
 }
 
 void mouseButton(int button, bool down)

@@ -49,8 +49,10 @@ constexpr int MOUSE_BUTTONS = 2; // 0 left, 1 right
 void setMouseDriverInstalled(bool installed);
 bool mouseDriverInstalled();
 
-// Host entry points: motion in host pixels, and a button going down or up.
+// Host entry points: motion in host pixels (or in mickeys, finer than any
+// host reports), and a button going down or up.
 void mouseMotion(int dxPixels, int dyPixels);
+void mouseMickeys(int dx, int dy);
 void mouseButton(int button, bool down);
 
 // The power-on state of the driver. For tests.
