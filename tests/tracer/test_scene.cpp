@@ -137,3 +137,14 @@ Colour bytes(int r, int g, int b)
 {
     return {static_cast<uint8_t>(r), static_cast<uint8_t>(g), static_cast<uint8_t>(b)};
 }
+
+Ray rayFrom(const Vector3& origin, const Vector3& direction, int16_t inside, float index)
+{
+    Ray ray;
+    ray.origin = origin;
+    ray.direction = unit(direction);
+    ray.colour = {0.0, 0.0, 0.0};
+    ray.insideCount = inside;
+    ray.refrIndex = index;
+    return ray;
+}
