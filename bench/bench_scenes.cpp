@@ -17,64 +17,64 @@
 #include "tracer/camera.h"
 
 const BenchScene BENCH_SCENES[] = {
-    {"glass",
-     "' A mirror ball, a glass ball and a box on a floor, under two lights\n"
-     "LIGHT -6, 8, -8, 1, 1, 0.95\n"
-     "LIGHT 6, 5, -4, 0.4, 0.45, 0.6\n"
-     "PLANE 0, 1, 0, -1\n"
-     "[\n"
-     "COLOUR 0.8, 0.8, 0.7\n"
-     "ATTRIBUTES 0.15, 0.85, 0, 0\n"
-     "]\n"
-     "SPHERE -1.3, 0, 1, 1\n"
-     "[\n"
-     "COLOUR 0.9, 0.9, 1\n"
-     "ATTRIBUTES 0.7, 0.3, 0, 0\n"
-     "SPECULARITY 30\n"
-     "METALLIC\n"
-     "]\n"
-     "SPHERE 0.9, -0.2, -0.3, 0.8\n"
-     "[\n"
-     "COLOUR 0.85, 1, 0.9\n"
-     "ATTRIBUTES 0.1, 0.1, 0.85, 0\n"
-     "REFRINDEX 1.5\n"
-     "SPECULARITY 60\n"
-     "]\n"
-     "BOX 2, -0.4, 2, 1.2, 1.2, 1.2\n"
-     "[\n"
-     "COLOUR 1, 0.4, 0.2\n"
-     "ATTRIBUTES 0.3, 0.7, 0, 0\n"
-     "REFERENCE 2, -0.4, 2\n"
-     "ROTATEY 0.6\n"
-     "]\n"},
-    {"textured",
-     "' Solid textures: bands on the floor, rings and noise on two balls\n"
-     "LIGHT -5, 8, -6, 1, 1, 1\n"
-     "PLANE 0, 1, 0, -1\n"
-     "[ SOLIDTEXTURE 0.9, 0.9, 0.9, 0.2, 0.2, 0.25, 1, 0.5, 0.5, 1 ]\n"
-     "SPHERE -1.2, 0, 0, 0.9\n"
-     "[ SOLIDTEXTURE 0.6, 0.35, 0.1, 0.9, 0.7, 0.45, 0.6, 1.5, 2, 2 ]\n"
-     "SPHERE 1.2, 0, 0, 0.9\n"
-     "[ SOLIDTEXTURE 1, 1, 1, 0.1, 0.2, 0.6, 0.8 ]\n"},
-    {"groups",
-     "' A wall of six by six clusters of nine balls, each in a bounding sphere\n"
-     "LIGHT -5, 10, -8, 1, 1, 1\n"
-     "PLANE 0, 1, 0, -3\n"
-     "[ ATTRIBUTES 0.3, 0.7, 0, 0 ]\n"
-     "DEFINE CLUSTER X, Y {\n"
-     "    BOUNDINGSPHERE X, Y, 2, 0.5\n"
-     "    FOR I 0, 2, 1 {\n"
-     "        FOR J 0, 2, 1 {\n"
-     "            SPHERE X+(I-1)*0.25, Y+(J-1)*0.25, 2+(I-J)*0.1, 0.1\n"
-     "            [ COLOUR 0.3+I*0.3, 0.3+J*0.3, 0.8 ]\n"
-     "        }\n"
-     "    }\n"
-     "}\n"
-     "FOR A 0, 5, 1 {\n"
-     "    FOR B 0, 5, 1 {\n"
-     "        CLUSTER A-2.5, B-2.5\n"
-     "    }\n"
-     "}\n"},
+    {"glass", R"(' A mirror ball, a glass ball and a box on a floor, under two lights
+LIGHT -6, 8, -8, 1, 1, 0.95
+LIGHT 6, 5, -4, 0.4, 0.45, 0.6
+PLANE 0, 1, 0, -1
+[
+COLOUR 0.8, 0.8, 0.7
+ATTRIBUTES 0.15, 0.85, 0, 0
+]
+SPHERE -1.3, 0, 1, 1
+[
+COLOUR 0.9, 0.9, 1
+ATTRIBUTES 0.7, 0.3, 0, 0
+SPECULARITY 30
+METALLIC
+]
+SPHERE 0.9, -0.2, -0.3, 0.8
+[
+COLOUR 0.85, 1, 0.9
+ATTRIBUTES 0.1, 0.1, 0.85, 0
+REFRINDEX 1.5
+SPECULARITY 60
+]
+BOX 2, -0.4, 2, 1.2, 1.2, 1.2
+[
+COLOUR 1, 0.4, 0.2
+ATTRIBUTES 0.3, 0.7, 0, 0
+REFERENCE 2, -0.4, 2
+ROTATEY 0.6
+]
+)"},
+    {"textured", R"(' Solid textures: bands on the floor, rings and noise on two balls
+LIGHT -5, 8, -6, 1, 1, 1
+PLANE 0, 1, 0, -1
+[ SOLIDTEXTURE 0.9, 0.9, 0.9, 0.2, 0.2, 0.25, 1, 0.5, 0.5, 1 ]
+SPHERE -1.2, 0, 0, 0.9
+[ SOLIDTEXTURE 0.6, 0.35, 0.1, 0.9, 0.7, 0.45, 0.6, 1.5, 2, 2 ]
+SPHERE 1.2, 0, 0, 0.9
+[ SOLIDTEXTURE 1, 1, 1, 0.1, 0.2, 0.6, 0.8 ]
+)"},
+    {"groups", R"(' A wall of six by six clusters of nine balls, each in a bounding sphere
+LIGHT -5, 10, -8, 1, 1, 1
+PLANE 0, 1, 0, -3
+[ ATTRIBUTES 0.3, 0.7, 0, 0 ]
+DEFINE CLUSTER X, Y {
+    BOUNDINGSPHERE X, Y, 2, 0.5
+    FOR I 0, 2, 1 {
+        FOR J 0, 2, 1 {
+            SPHERE X+(I-1)*0.25, Y+(J-1)*0.25, 2+(I-J)*0.1, 0.1
+            [ COLOUR 0.3+I*0.3, 0.3+J*0.3, 0.8 ]
+        }
+    }
+}
+FOR A 0, 5, 1 {
+    FOR B 0, 5, 1 {
+        CLUSTER A-2.5, B-2.5
+    }
+}
+)"},
 };
 const int BENCH_SCENE_COUNT = sizeof BENCH_SCENES / sizeof BENCH_SCENES[0];
 
@@ -86,7 +86,10 @@ namespace {
     std::exit(1);
 }
 
-void showCompilerError(const char* text) { std::fprintf(stderr, "compiler: %s\n", text); }
+void showCompilerError(const char* text)
+{
+    std::fprintf(stderr, "compiler: %s\n", text);
+}
 
 // Expanded memory for the preview mesh and the noise lattice, once.
 void startOnce()

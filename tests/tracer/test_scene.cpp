@@ -116,7 +116,10 @@ RenderResult renderPicture(RendererKind kind, int16_t width, int16_t height, Scr
     TempPicture picture;
     TraceImageFile file(picture.file);
     file.writeHeader(width, height);
-    const RenderJob job{width, height, file, host,
+    const RenderJob job{width,
+                        height,
+                        file,
+                        host,
                         previewGeometry(width, height, ScreenHost::WIDTH, ScreenHost::HEIGHT),
                         dither};
     const RenderOutcome outcome = computeRows(kind, job);
