@@ -1,6 +1,7 @@
 #include "platform/core/checked_math.h"
 
-#include <cfenv>
+#include "platform/core/fpu_traps.h"
+
 #include <cmath>
 
 namespace runtime {
@@ -12,12 +13,13 @@ MathErrorHandler installedHandler = nullptr;
 // cleared again, so that a checked function never traps by itself.
 template <typename F> double masked(F f)
 {
-    std::fenv_t saved;
-    std::feholdexcept(&saved);
-    double value = f();
-    std::fesetenv(&saved);
-    return value;
+    fpu::TrapsMasked quiet;
+    return f();
 }
+
+// Beyond this magnitude the FPU's sine and cosine keep no significant digit
+// of the argument's reduction.
+constexpr double TRIG_ARGUMENT_LIMIT = 9223372036854775808.0; // 2^63
 
 double report(MathErrorKind kind, const char* function, double a, double b, double result)
 {
@@ -53,6 +55,8 @@ double checkedSin(double x)
 {
     if (!std::isfinite(x))
         return report(MathErrorKind::Domain, "sin", x, 0.0, masked([] { return std::nan(""); }));
+    if (std::fabs(x) >= TRIG_ARGUMENT_LIMIT)
+        return report(MathErrorKind::TotalLoss, "sin", x, 0.0, std::sin(x));
     return std::sin(x);
 }
 
@@ -60,6 +64,8 @@ double checkedCos(double x)
 {
     if (!std::isfinite(x))
         return report(MathErrorKind::Domain, "cos", x, 0.0, masked([] { return std::nan(""); }));
+    if (std::fabs(x) >= TRIG_ARGUMENT_LIMIT)
+        return report(MathErrorKind::TotalLoss, "cos", x, 0.0, std::cos(x));
     return std::cos(x);
 }
 

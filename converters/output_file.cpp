@@ -1,0 +1,64 @@
+#include "converters/output_file.h"
+
+#include "platform/core/dos_file.h"
+
+namespace converters {
+
+OutputFile::~OutputFile()
+{
+    if (file)
+        std::fclose(file);
+}
+
+bool OutputFile::open(std::string_view name)
+{
+    file = dos::openFile(name, "wb");
+    failed = file == nullptr;
+    return file != nullptr;
+}
+
+void OutputFile::write(const void* data, size_t size)
+{
+    if (failed || size == 0)
+        return;
+    if (std::fwrite(data, 1, size, file) != size)
+        failed = true;
+}
+
+void OutputFile::write(std::string_view bytes)
+{
+    write(bytes.data(), bytes.size());
+}
+
+void OutputFile::writeText(std::string_view text)
+{
+    write(dos::toDosText(text));
+}
+
+bool OutputFile::close()
+{
+    if (!file)
+        return false;
+    bool closed = std::fclose(file) == 0;
+    file = nullptr;
+    return closed && !failed;
+}
+
+void writeConsole(std::string_view text)
+{
+    std::fwrite(text.data(), 1, text.size(), stdout);
+    std::fflush(stdout);
+}
+
+bool isExistingRegularFile(std::string_view name)
+{
+    auto path = dos::findPath(name);
+    return path && dos::isRegularFile(*path);
+}
+
+bool wouldOverwrite(std::string_view input, std::string_view output)
+{
+    return dos::sameFile(input, output);
+}
+
+} // namespace converters
