@@ -1,0 +1,143 @@
+// OKULA run as a user runs it: headless on the virtual card, its keys from an
+// input script. What it saves must be what the display logic draws.
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include "gif_decoders.h"
+#include "memory_screen.h"
+#include "tests/support/child_process.h"
+#include "trace_fixtures.h"
+#include "viewer/display.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const std::string banner = "\nOKULA v1.0  - 24bit binary file viewer.\n";
+
+// A lit ball over a gradient, in whole numbers so that the picture is the
+// same everywhere; the brightest samples go above full intensity.
+std::vector<TracePixel> ballPicture(int w, int h)
+{
+    std::vector<TracePixel> pixels;
+    for (int y = 0; y < h; ++y) {
+        for (int x = 0; x < w; ++x) {
+            int dx = x - w / 2, dy = y - h / 2, r = h / 3;
+            int d2 = dx * dx + dy * dy;
+            if (d2 < r * r) {
+                int light = 4600 - 4600 * (dx + dy + r) / (3 * r);
+                pixels.push_back({uint16_t(500 + light), uint16_t(200 + light / 2),
+                                  uint16_t(100 + light / 5)});
+            } else {
+                pixels.push_back({uint16_t(1200 * y / h), uint16_t(1800 * y / h),
+                                  uint16_t(4096 - 4096 * y / h)});
+            }
+        }
+    }
+    return pixels;
+}
+
+class OkulaProgram : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        saved = fs::current_path();
+        dir = fs::temp_directory_path() / ("okula-run-" + std::to_string(::getpid()));
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+        fs::current_path(dir);
+        ::setenv("LUMO_DISPLAY", "headless", 1);
+        ::setenv("LUMO_SCREENSHOT_DIR", dir.c_str(), 1);
+        ::unsetenv("LUMO_SCRIPT");
+    }
+    void TearDown() override
+    {
+        fs::current_path(saved);
+        fs::remove_all(dir);
+    }
+
+    // Runs OKULA; with `script`, under that input script.
+    ChildResult okula(const std::vector<std::string>& args, const std::string& script = "")
+    {
+        if (!script.empty()) {
+            std::ofstream("script.txt") << script;
+            ::setenv("LUMO_SCRIPT", "script.txt", 1);
+        }
+        return runProgram(OKULA_PATH, args);
+    }
+
+    fs::path saved, dir;
+};
+
+} // namespace
+
+TEST_F(OkulaProgram, MissingFileAndUsage)
+{
+    ChildResult missing = okula({"nothere.bin"});
+    EXPECT_EQ(missing.exitCode, 1);
+    EXPECT_EQ(missing.output, banner + "\n Unable to open file.\n");
+
+    ChildResult usage = okula({"-h"});
+    EXPECT_EQ(usage.exitCode, 0);
+    EXPECT_EQ(usage.output.rfind(banner + "Usage:\n", 0), 0u) << usage.output;
+}
+
+TEST_F(OkulaProgram, SavesWhatItShowsWithG)
+{
+    const int w = 120, h = 90;
+    std::vector<uint8_t> bytes = traceImageBytes(w, h, ballPicture(w, h));
+    writeBytes("ball.bin", bytes);
+
+    struct Case {
+        const char* method;
+        int16_t code;
+        int scale;
+    } cases[] = {{"", viewer::DISPLAY_PLAIN, 2},
+                 {"dither", viewer::DISPLAY_DITHER, 2},
+                 {"8bit", viewer::DISPLAY_8BIT, 1},
+                 {"8bit2", viewer::DISPLAY_8BIT2, 2}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.method);
+        fs::remove("BALL.GIF");
+        std::vector<std::string> args = {"ball"};
+        if (*c.method)
+            args.push_back(c.method);
+        ChildResult run = okula(args, "key G\n");
+        ASSERT_EQ(run.exitCode, 0) << run.output;
+        EXPECT_EQ(run.output, banner);
+
+        // The same picture drawn by the display logic on a memory screen of
+        // the mode's size.
+        MemoryScreen expected(640, 480);
+        expected.setGraphicsMode(14, 0x101);
+        viewer::GifPalette palette{};
+        std::FILE* file = fmemopen(bytes.data(), bytes.size(), "rb");
+        viewer::showTraceImage(expected, file, 0x101, c.code, palette);
+        std::fclose(file);
+
+        DecodedGif gif = decodeWithGiflib("BALL.GIF");
+        ASSERT_EQ(gif.error, "");
+        ASSERT_EQ(gif.width, c.scale * w);
+        ASSERT_EQ(gif.height, c.scale * h);
+        for (int y = 0; y < gif.height; ++y) {
+            for (int x = 0; x < gif.width; ++x)
+                ASSERT_EQ(gif.indices[size_t(y) * gif.width + x], expected.index(x, y))
+                    << x << ", " << y;
+        }
+        for (int i = 0; i < 256; ++i) {
+            for (int k = 0; k < 3; ++k)
+                ASSERT_EQ(gif.palette[3 * i + k], palette[i][k]) << "entry " << i;
+        }
+    }
+}
+
+TEST_F(OkulaProgram, AnyOtherKeyEndsWithoutSaving)
+{
+    writeBytes("ball.bin", traceImageBytes(8, 8, ballPicture(8, 8)));
+    ChildResult run = okula({"ball.bin", "8bit"}, "key Esc\n");
+    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_FALSE(fs::exists("BALL.GIF"));
+}
