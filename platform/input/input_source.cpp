@@ -6,6 +6,7 @@
 
 #include "platform/core/host_settings.h"
 #include "platform/input/script_source.h"
+#include "platform/video/presenter.h"
 
 namespace host {
 namespace {
@@ -70,8 +71,18 @@ void presentFrame()
 {
     if (frameHook)
         frameHook();
+    else
+        presentScreen();
 }
 
-bool takeScreenshot(const std::string& path) { return screenshotHook && screenshotHook(path); }
+bool takeScreenshot(const std::string& path, std::string& error)
+{
+    if (!screenshotHook)
+        return saveScreenshot(path, error);
+    if (screenshotHook(path))
+        return true;
+    error = "the screen could not be saved";
+    return false;
+}
 
 } // namespace host

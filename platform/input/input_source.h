@@ -47,15 +47,16 @@ using InputFailureHandler = std::function<void(const std::string& message)>;
 void setInputFailureHandler(InputFailureHandler handler);
 [[noreturn]] void endRunForInput(const std::string& message);
 
-// Links to the presenter, which this layer does not know: `frameHook` shows
-// the current picture (the window source calls it while it waits), and
-// `screenshotHook` writes the screen as seen to a PNG file and says whether
-// that worked (input scripts ask for it).
+// The monitor: presentFrame brings the presenter's window up to date (the
+// window source calls it while it waits and about once a tick), and
+// takeScreenshot writes the screen as seen to a PNG file (input scripts ask
+// for it), false with `error` set when it cannot. Both go to the presenter
+// unless a test installs hooks of its own.
 using FrameHook = std::function<void()>;
 using ScreenshotHook = std::function<bool(const std::string& path)>;
 void setFrameHook(FrameHook hook);
 void setScreenshotHook(ScreenshotHook hook);
 void presentFrame();
-bool takeScreenshot(const std::string& path);
+bool takeScreenshot(const std::string& path, std::string& error);
 
 } // namespace host

@@ -231,9 +231,14 @@ void ScriptInputSource::idle()
         --waitTicks;
         return;
     }
-    while (next < steps.size())
-        if (run(steps[next++]))
+    while (next < steps.size()) {
+        const ScriptStep& step = steps[next];
+        bool gaveInput = run(step);
+        if (step.kind != ScriptStep::Kind::Keys || nextKey == 0)
+            ++next;
+        if (gaveInput)
             return;
+    }
     endRunForInput("input script " + name + " is exhausted and the program waits for input");
 }
 
@@ -241,14 +246,17 @@ bool ScriptInputSource::run(const ScriptStep& step)
 {
     using Kind = ScriptStep::Kind;
     switch (step.kind) {
-    case Kind::Keys:
-        for (const auto& key : step.keys) {
-            auto bytes = translateKey(key.key.key, key.key.character, key.modifiers);
-            setShiftState(shiftStateOf(key.modifiers));
-            pushKey(bytes->ascii, bytes->scan);
-        }
+    case Kind::Keys: {
+        // Each key comes when the program waits again, so that it is read
+        // with its own shift state.
+        const auto& key = step.keys[nextKey];
+        auto bytes = translateKey(key.key.key, key.key.character, key.modifiers);
+        setShiftState(shiftStateOf(key.modifiers));
+        pushKey(bytes->ascii, bytes->scan);
         modifiersHeld = true;
+        nextKey = nextKey + 1 < step.keys.size() ? nextKey + 1 : 0;
         return true;
+    }
     case Kind::Text:
         for (char c : step.text)
             pushKey(static_cast<uint8_t>(c), 0);
@@ -271,9 +279,10 @@ bool ScriptInputSource::run(const ScriptStep& step)
         return true;
     case Kind::Screenshot: {
         std::string path = screenshotDir() + "/" + step.text;
-        if (!takeScreenshot(path))
+        std::string error;
+        if (!takeScreenshot(path, error))
             endRunForInput("input script " + name + ", line " + std::to_string(step.line) +
-                           ": cannot write the screenshot " + path);
+                           ": cannot write the screenshot " + path + ": " + error);
         return false;
     }
     case Kind::MouseDriver:

@@ -55,6 +55,7 @@ private:
     std::string name;
     std::vector<ScriptStep> steps;
     std::size_t next = 0;
+    std::size_t nextKey = 0; // within a Keys step: one key per wait for input
     int waitTicks = 0;
     bool modifiersHeld = false;
     VirtualClock virtualClock;

@@ -15,6 +15,7 @@
 #include "platform/input/keyboard.h"
 #include "platform/input/keymap.h"
 #include "platform/input/mouse_driver.h"
+#include "platform/video/presenter.h"
 
 namespace host {
 namespace {
@@ -129,11 +130,19 @@ private:
             if (event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED)
                 SDL_SetRelativeMouseMode(SDL_TRUE);
             return false;
-        case SDL_MOUSEMOTION:
+        case SDL_MOUSEMOTION: {
             if (!SDL_GetRelativeMouseMode())
                 SDL_SetRelativeMouseMode(SDL_TRUE);
-            mouseMotion(event.motion.xrel, event.motion.yrel);
+            // Host pixels of a scaled window become screen pixels; what is
+            // left over waits for the next motion.
+            int scale = presenterScale() > 0 ? presenterScale() : 1;
+            restX += event.motion.xrel;
+            restY += event.motion.yrel;
+            mouseMotion(restX / scale, restY / scale);
+            restX %= scale;
+            restY %= scale;
             return false;
+        }
         case SDL_MOUSEBUTTONDOWN:
         case SDL_MOUSEBUTTONUP: {
             int button = event.button.button == SDL_BUTTON_LEFT    ? 0
@@ -176,6 +185,7 @@ private:
 
     RealClock realClock;
     int64_t lastFrameTick = -1;
+    int restX = 0, restY = 0;
 };
 
 } // namespace

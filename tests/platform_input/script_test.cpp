@@ -90,6 +90,18 @@ TEST_F(ScriptTest, EachWaitForInputGetsTheNextInputStep)
     EXPECT_EQ(dos::biosShiftState() & host::SHIFT_LEFT, 0) << "Shift is up again";
 }
 
+TEST_F(ScriptTest, KeysOfOneStepComeOneAtATimeWithTheirOwnModifiers)
+{
+    play("key Tab Shift+Tab Tab\n");
+    for (bool shifted : {false, true, false}) {
+        dos::idle();
+        EXPECT_EQ(host::queuedKeyBytes(), 1u);
+        EXPECT_EQ(dos::readKey(), 9);
+        EXPECT_EQ((dos::biosShiftState() & host::SHIFT_LEFT) != 0, shifted);
+    }
+    EXPECT_THROW(dos::idle(), InputEnded);
+}
+
 TEST_F(ScriptTest, MouseStepsReachTheDriverAndTicksMoveTheClock)
 {
     play("move 10 -2\npress\nrelease\nclick right\n");
