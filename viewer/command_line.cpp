@@ -47,8 +47,8 @@ struct ModeWord {
 };
 
 constexpr ModeWord modeWords[] = {
-    {"640", -5},         {"800", -4},         {"1024", -3},        {"VESA640", 0x101},
-    {"VESA800", 0x103},  {"VESA1024", 0x105}, {"VESA320H", 0x10F}, {"VESA640H", 0x112},
+    {"640", -5},        {"800", -4},         {"1024", -3},        {"VESA640", 0x101},
+    {"VESA800", 0x103}, {"VESA1024", 0x105}, {"VESA320H", 0x10F}, {"VESA640H", 0x112},
 };
 
 struct MethodWord {

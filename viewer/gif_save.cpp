@@ -44,8 +44,8 @@ GifSaveResult saveScreenAsGif(ViewerScreen& screen, std::string_view imageName, 
     if (!file)
         return GifSaveResult::CannotCreate;
     ScreenPixelSource source(screen, width, height);
-    GifStatus status =
-        writeGif(file, [&] { return source.nextGifPixel(); }, width, height, 8, gifPalette);
+    GifStatus status = writeGif(
+        file, [&] { return source.nextGifPixel(); }, width, height, 8, gifPalette);
     bool closed = std::fclose(file) == 0;
     if (status != GifStatus::Ok || !closed) {
         std::remove(path.c_str());

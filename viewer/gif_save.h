@@ -38,10 +38,10 @@ private:
 
 enum class GifSaveResult {
     Saved,
-    EmptyPicture,       // no pixels: no file is written
+    EmptyPicture,        // no pixels: no file is written
     WouldOverwriteImage, // the output name is the picture being shown
     CannotCreate,
-    WriteFailed,        // the partial file is removed
+    WriteFailed, // the partial file is removed
 };
 
 // Writes the screen area (0, 0)-(width - 1, height - 1) as an 8-bit GIF

@@ -134,8 +134,8 @@ int LzwCodeTable::findSlot(int prefix, int pixel) const
 
 void LzwCodeTable::store(int slot, int prefix, int pixel, int code)
 {
-    slots[slot] = Slot{static_cast<int16_t>(prefix), static_cast<uint8_t>(pixel),
-                       static_cast<int16_t>(code)};
+    slots[slot] =
+        Slot{static_cast<int16_t>(prefix), static_cast<uint8_t>(pixel), static_cast<int16_t>(code)};
 }
 
 int writeGifScreenDescriptor(std::FILE* file, int width, int height, int bits, int background,

@@ -58,8 +58,8 @@ private:
 int main(int argc, char** argv)
 {
     SvgaScreen screen;
-    int status = viewer::viewerMain(argc, argv, screen, [] { return int(dos::readKey()); },
-                                    std::cout);
+    int status = viewer::viewerMain(
+        argc, argv, screen, [] { return int(dos::readKey()); }, std::cout);
     std::cout.flush();
     return status;
 }

@@ -196,8 +196,8 @@ TEST(ViewerDisplay, PictureWithoutPixelsShowsNothing)
     std::vector<TracePixel> bright(6, TracePixel{4095, 4095, 4095});
     for (const Case& c : cases) {
         for (int16_t method : {DISPLAY_PLAIN, DISPLAY_DITHER, DISPLAY_8BIT, DISPLAY_8BIT2}) {
-            SCOPED_TRACE(::testing::Message() << c.width << " x " << c.height << " "
-                                              << methodName(method));
+            SCOPED_TRACE(::testing::Message()
+                         << c.width << " x " << c.height << " " << methodName(method));
             Shown shown;
             show(shown, traceImageBytes(c.width, c.height, bright), MODE_640, method);
             for (int value : topLeft(shown.screen, 0, 0))
@@ -232,10 +232,10 @@ TEST(ViewerDisplay, PalettesOfTheMethods)
 
     Shown bits;
     show(bits, traceImageBytes(1, 1, {{1, 1, 1}}), MODE_640, DISPLAY_8BIT);
-    for (const Entry& e : {Entry{0, {0, 0, 0}, {0, 0, 0}}, Entry{73, {9, 9, 21}, {36, 36, 84}},
-                           Entry{7, {63, 0, 0}, {252, 0, 0}}, Entry{56, {0, 63, 0}, {0, 252, 0}},
-                           Entry{192, {0, 0, 63}, {0, 0, 252}},
-                           Entry{255, {63, 63, 63}, {252, 252, 252}}}) {
+    for (const Entry& e :
+         {Entry{0, {0, 0, 0}, {0, 0, 0}}, Entry{73, {9, 9, 21}, {36, 36, 84}},
+          Entry{7, {63, 0, 0}, {252, 0, 0}}, Entry{56, {0, 63, 0}, {0, 252, 0}},
+          Entry{192, {0, 0, 63}, {0, 0, 252}}, Entry{255, {63, 63, 63}, {252, 252, 252}}}) {
         EXPECT_EQ(bits.screen.dac[e.index], e.dac) << "3-3-2 entry " << e.index;
         EXPECT_EQ(bits.gifPalette[e.index], e.gif) << "3-3-2 entry " << e.index;
     }

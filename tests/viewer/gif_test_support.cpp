@@ -35,8 +35,8 @@ viewer::GifStatus writePicture(const std::string& path, const TestPicture& pictu
     auto source = [&]() -> int16_t {
         return at < picture.indices.size() ? picture.indices[at++] : -1;
     };
-    viewer::GifStatus status =
-        viewer::writeGif(file, source, picture.width, picture.height, picture.bits, picture.palette);
+    viewer::GifStatus status = viewer::writeGif(file, source, picture.width, picture.height,
+                                                picture.bits, picture.palette);
     std::fclose(file);
     return status;
 }

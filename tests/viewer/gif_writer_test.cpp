@@ -73,8 +73,8 @@ TEST_F(GifWriterTest, TwoBlackPixelsGiveTheExactFile)
     ASSERT_EQ(file.size(), 13u + 768 + 10 + 1 + 6 + 1 + 1);
 
     std::vector<uint8_t> head(file.begin(), file.begin() + 13);
-    EXPECT_EQ(head, (std::vector<uint8_t>{0x47, 0x49, 0x46, 0x38, 0x37, 0x61, 2, 0, 1, 0, 0xF7,
-                                          0, 0}));
+    EXPECT_EQ(head,
+              (std::vector<uint8_t>{0x47, 0x49, 0x46, 0x38, 0x37, 0x61, 2, 0, 1, 0, 0xF7, 0, 0}));
     for (int i = 0; i < 256; ++i) {
         for (int c = 0; c < 3; ++c)
             ASSERT_EQ(file[13 + 3 * i + c], picture.palette[i][c]);
@@ -190,8 +190,8 @@ TEST_F(GifWriterTest, RefusesWhatGifCannotHoldAndWritesNothing)
 {
     struct Case {
         int width, height, bits;
-    } cases[] = {{2, 2, 0}, {2, 2, 9}, {2, 2, 16}, {0, 2, 8}, {2, 0, 8},
-                 {-3, 2, 8}, {2, -1, 8}, {70000, 1, 8}};
+    } cases[] = {{2, 2, 0}, {2, 2, 9},  {2, 2, 16}, {0, 2, 8},
+                 {2, 0, 8}, {-3, 2, 8}, {2, -1, 8}, {70000, 1, 8}};
     for (const Case& c : cases) {
         SCOPED_TRACE(::testing::Message() << c.width << " x " << c.height << ", bits " << c.bits);
         TestPicture picture = randomPicture("refused", 2, 2, 8, 3);
@@ -243,8 +243,8 @@ TEST_F(GifWriterTest, WriteErrorsAreReturned)
         auto source = [&]() -> int16_t {
             return at < picture.indices.size() ? picture.indices[at++] : -1;
         };
-        GifStatus status = viewer::writeGif(file, source, picture.width, picture.height, 8,
-                                            picture.palette);
+        GifStatus status =
+            viewer::writeGif(file, source, picture.width, picture.height, 8, picture.palette);
         std::fclose(file);
         return status;
     };

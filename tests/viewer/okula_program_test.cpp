@@ -1,9 +1,12 @@
 // OKULA run as a user runs it: headless on the virtual card, its keys from an
 // input script. What it saves must be what the display logic draws.
+#include <algorithm>
+#include <array>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
+#include <png.h>
 #include <unistd.h>
 
 #include "gif_decoders.h"
@@ -29,8 +32,8 @@ std::vector<TracePixel> ballPicture(int w, int h)
             int d2 = dx * dx + dy * dy;
             if (d2 < r * r) {
                 int light = 4600 - 4600 * (dx + dy + r) / (3 * r);
-                pixels.push_back({uint16_t(500 + light), uint16_t(200 + light / 2),
-                                  uint16_t(100 + light / 5)});
+                pixels.push_back(
+                    {uint16_t(500 + light), uint16_t(200 + light / 2), uint16_t(100 + light / 5)});
             } else {
                 pixels.push_back({uint16_t(1200 * y / h), uint16_t(1800 * y / h),
                                   uint16_t(4096 - 4096 * y / h)});
@@ -38,6 +41,42 @@ std::vector<TracePixel> ballPicture(int w, int h)
         }
     }
     return pixels;
+}
+
+struct Screenshot {
+    int width = 0, height = 0;
+    std::vector<uint8_t> rgb;
+    std::string error;
+
+    std::array<int, 3> at(int x, int y) const
+    {
+        const uint8_t* p = &rgb[3 * (size_t(y) * width + x)];
+        return {p[0], p[1], p[2]};
+    }
+};
+
+Screenshot readPng(const std::string& path)
+{
+    Screenshot shot;
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    if (!png_image_begin_read_from_file(&image, path.c_str())) {
+        shot.error = image.message;
+        return shot;
+    }
+    image.format = PNG_FORMAT_RGB;
+    shot.width = int(image.width);
+    shot.height = int(image.height);
+    shot.rgb.resize(PNG_IMAGE_SIZE(image));
+    if (!png_image_finish_read(&image, nullptr, shot.rgb.data(), 0, nullptr))
+        shot.error = image.message;
+    return shot;
+}
+
+// The monitor shows a 6-bit DAC component as 8 bits.
+int monitorLevel(int component)
+{
+    return (component << 2) | (component >> 4);
 }
 
 class OkulaProgram : public ::testing::Test {
@@ -140,4 +179,85 @@ TEST_F(OkulaProgram, AnyOtherKeyEndsWithoutSaving)
     ChildResult run = okula({"ball.bin", "8bit"}, "key Esc\n");
     EXPECT_EQ(run.exitCode, 0);
     EXPECT_FALSE(fs::exists("BALL.GIF"));
+}
+
+TEST_F(OkulaProgram, ShowsThePictureOnTheScreen)
+{
+    const int w = 120, h = 90;
+    std::vector<TracePixel> pixels = ballPicture(w, h);
+    writeBytes("ball.bin", traceImageBytes(w, h, pixels));
+
+    struct Case {
+        const char* method;
+        int scale;
+        // The DAC entry of an index in the method's palette.
+        std::array<int, 3> (*dac)(int index);
+    } cases[] = {
+        {"dither", 2,
+         [](int i) {
+             std::array<int, 3> c{};
+             if (i < 192)
+                 c[i / 64] = i % 64;
+             return c;
+         }},
+        {"8bit", 1,
+         [](int i) {
+             return std::array<int, 3>{9 * (i & 7), 9 * ((i / 8) & 7), 21 * (i / 64)};
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.method);
+        fs::remove("BALL.GIF");
+        ChildResult run = okula({"ball", c.method}, "screenshot shown\nkey G\n");
+        ASSERT_EQ(run.exitCode, 0) << run.output;
+        Screenshot shot = readPng((dir / "shown.png").string());
+        ASSERT_EQ(shot.error, "");
+        ASSERT_EQ(shot.width, 640);
+        ASSERT_EQ(shot.height, 480);
+        DecodedGif gif = decodeWithGiflib("BALL.GIF");
+        ASSERT_EQ(gif.error, "");
+        // Every pixel on the monitor is the DAC colour of the index saved.
+        int lit = 0;
+        for (int y = 0; y < shot.height; ++y) {
+            for (int x = 0; x < shot.width; ++x) {
+                bool inside = x < c.scale * w && y < c.scale * h;
+                int index = inside ? gif.indices[size_t(y) * gif.width + x] : 0;
+                std::array<int, 3> dac = c.dac(index);
+                std::array<int, 3> seen = shot.at(x, y);
+                for (int k = 0; k < 3; ++k)
+                    ASSERT_EQ(seen[k], monitorLevel(dac[k])) << x << ", " << y;
+                lit += inside && seen != std::array<int, 3>{0, 0, 0};
+            }
+        }
+        EXPECT_GT(lit, w * h / 2) << "the picture is on the screen";
+    }
+}
+
+TEST_F(OkulaProgram, ShowsTrueColourInTheTwentyFourBitMode)
+{
+    const int w = 120, h = 90;
+    std::vector<TracePixel> pixels = ballPicture(w, h);
+    writeBytes("ball.bin", traceImageBytes(w, h, pixels));
+    uint32_t largest = 0;
+    for (const TracePixel& p : pixels)
+        largest = std::max({largest, uint32_t(p.red), uint32_t(p.green), uint32_t(p.blue)});
+
+    ChildResult run = okula({"ball.bin", "vesa320h"}, "screenshot shown\nkey G\n");
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_FALSE(fs::exists("BALL.GIF")) << "nothing is saved in a 24-bit mode";
+    Screenshot shot = readPng((dir / "shown.png").string());
+    ASSERT_EQ(shot.error, "");
+    ASSERT_EQ(shot.width, 320);
+    ASSERT_EQ(shot.height, 200);
+    for (int y = 0; y < shot.height; ++y) {
+        for (int x = 0; x < shot.width; ++x) {
+            std::array<int, 3> expected{};
+            if (x < w && y < h) {
+                const TracePixel& p = pixels[size_t(y) * w + x];
+                expected = {int(p.red * 256u / (largest + 1)), int(p.green * 256u / (largest + 1)),
+                            int(p.blue * 256u / (largest + 1))};
+            }
+            ASSERT_EQ(shot.at(x, y), expected) << x << ", " << y;
+        }
+    }
 }

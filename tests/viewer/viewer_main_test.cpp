@@ -177,7 +177,10 @@ TEST_F(ViewerRun, FailedSavesAreReportedAfterTextModeIsBack)
     } cases[] = {
         {"empty picture", "pic.bin", traceImageBytes(0, 2, twoByTwo), "pic",
          "\n The picture is empty; no GIF file written.\n"},
-        {"header cut short", "pic.bin", {2, 0}, "pic",
+        {"header cut short",
+         "pic.bin",
+         {2, 0},
+         "pic",
          "\n The picture is empty; no GIF file written.\n"},
         {"output is the picture", "shot.gif", traceImageBytes(2, 2, twoByTwo), "shot.gif",
          "\n SHOT.GIF is the picture shown; it is not overwritten.\n"},
