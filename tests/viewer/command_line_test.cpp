@@ -4,13 +4,12 @@
 #include <sstream>
 #include <vector>
 
+#include "okula_texts.h"
 #include "viewer/display.h"
 
 using namespace viewer;
 
 namespace {
-
-const std::string banner = "\nOKULA v1.0  - 24bit binary file viewer.\n";
 
 const std::string usageText =
     "Usage:\n"
@@ -97,17 +96,17 @@ TEST(ViewerCommandLine, TableOfArguments)
         ASSERT_EQ(options.action, c.action);
         switch (c.action) {
         case ViewerAction::Show:
-            EXPECT_EQ(output, banner);
+            EXPECT_EQ(output, OKULA_BANNER);
             EXPECT_EQ(options.fileName, c.file);
             EXPECT_EQ(options.videoDriver, c.chip);
             EXPECT_EQ(options.videoMode, c.mode);
             EXPECT_EQ(options.displayMethod, c.method);
             break;
         case ViewerAction::Usage:
-            EXPECT_EQ(output, banner + usageText);
+            EXPECT_EQ(output, OKULA_BANNER + usageText);
             break;
         case ViewerAction::UnsupportedMode:
-            EXPECT_EQ(output, banner + unsupportedText);
+            EXPECT_EQ(output, OKULA_BANNER + unsupportedText);
             break;
         }
     }

@@ -52,10 +52,6 @@ const char* methodName(int16_t method)
     return names[method];
 }
 
-// A 2 x 2 picture whose largest sample is 4095.
-const std::vector<TracePixel> twoByTwo = {
-    {4095, 4095, 4095}, {0, 0, 0}, {2048, 1000, 64}, {4095, 0, 1}};
-
 } // namespace
 
 TEST(ViewerDisplay, TwoByTwoPictureGivesTheIndicesOfEachMethod)

@@ -2,10 +2,10 @@
 
 #include <filesystem>
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include "gif_decoders.h"
 #include "gif_test_support.h"
+#include "scratch_folder.h"
 
 namespace fs = std::filesystem;
 using viewer::GifStatus;
@@ -14,15 +14,7 @@ namespace {
 
 class GifWriterTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        dir = fs::temp_directory_path() / ("viewer-gif-" + std::to_string(::getpid()));
-        fs::remove_all(dir);
-        fs::create_directories(dir);
-    }
-    void TearDown() override { fs::remove_all(dir); }
-
-    std::string path(const std::string& name) const { return (dir / name).string(); }
+    std::string path(const std::string& name) const { return (scratch.path() / name).string(); }
 
     // Writes the picture and returns the file's bytes.
     std::vector<uint8_t> write(const TestPicture& picture)
@@ -32,7 +24,7 @@ protected:
         return readBytes(file);
     }
 
-    fs::path dir;
+    ScratchFolder scratch{"viewer-gif"};
 };
 
 TestPicture onePixelValue(const std::string& label, int width, int height, uint8_t value)

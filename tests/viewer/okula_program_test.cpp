@@ -11,6 +11,8 @@
 
 #include "gif_decoders.h"
 #include "memory_screen.h"
+#include "okula_texts.h"
+#include "scratch_folder.h"
 #include "tests/support/child_process.h"
 #include "trace_fixtures.h"
 #include "viewer/display.h"
@@ -18,8 +20,6 @@
 namespace fs = std::filesystem;
 
 namespace {
-
-const std::string banner = "\nOKULA v1.0  - 24bit binary file viewer.\n";
 
 // A lit ball over a gradient, in whole numbers so that the picture is the
 // same everywhere; the brightest samples go above full intensity.
@@ -83,19 +83,9 @@ class OkulaProgram : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        saved = fs::current_path();
-        dir = fs::temp_directory_path() / ("okula-run-" + std::to_string(::getpid()));
-        fs::remove_all(dir);
-        fs::create_directories(dir);
-        fs::current_path(dir);
         ::setenv("LUMO_DISPLAY", "headless", 1);
         ::setenv("LUMO_SCREENSHOT_DIR", dir.c_str(), 1);
         ::unsetenv("LUMO_SCRIPT");
-    }
-    void TearDown() override
-    {
-        fs::current_path(saved);
-        fs::remove_all(dir);
     }
 
     // Runs OKULA; with `script`, under that input script.
@@ -108,7 +98,8 @@ protected:
         return runProgram(OKULA_PATH, args);
     }
 
-    fs::path saved, dir;
+    ScratchFolder scratch{"okula-run"};
+    const fs::path& dir = scratch.path();
 };
 
 } // namespace
@@ -117,11 +108,11 @@ TEST_F(OkulaProgram, MissingFileAndUsage)
 {
     ChildResult missing = okula({"nothere.bin"});
     EXPECT_EQ(missing.exitCode, 1);
-    EXPECT_EQ(missing.output, banner + "\n Unable to open file.\n");
+    EXPECT_EQ(missing.output, OKULA_BANNER + "\n Unable to open file.\n");
 
     ChildResult usage = okula({"-h"});
     EXPECT_EQ(usage.exitCode, 0);
-    EXPECT_EQ(usage.output.rfind(banner + "Usage:\n", 0), 0u) << usage.output;
+    EXPECT_EQ(usage.output.rfind(OKULA_BANNER + "Usage:\n", 0), 0u) << usage.output;
 }
 
 TEST_F(OkulaProgram, SavesWhatItShowsWithG)
@@ -146,7 +137,7 @@ TEST_F(OkulaProgram, SavesWhatItShowsWithG)
             args.push_back(c.method);
         ChildResult run = okula(args, "key G\n");
         ASSERT_EQ(run.exitCode, 0) << run.output;
-        EXPECT_EQ(run.output, banner);
+        EXPECT_EQ(run.output, OKULA_BANNER);
 
         // The same picture drawn by the display logic on a memory screen of
         // the mode's size.

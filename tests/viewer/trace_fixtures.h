@@ -9,6 +9,10 @@ struct TracePixel {
     uint16_t red, green, blue;
 };
 
+// A 2 x 2 picture whose largest sample is 4095.
+inline const std::vector<TracePixel> twoByTwo = {
+    {4095, 4095, 4095}, {0, 0, 0}, {2048, 1000, 64}, {4095, 0, 1}};
+
 // Header and pixels, little-endian; `tail` bytes are appended as they are
 // (a cut-off pixel).
 std::vector<uint8_t> traceImageBytes(int width, int height, const std::vector<TracePixel>& pixels,

@@ -3,10 +3,11 @@
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <sstream>
-#include <unistd.h>
 
 #include "gif_decoders.h"
 #include "memory_screen.h"
+#include "okula_texts.h"
+#include "scratch_folder.h"
 #include "trace_fixtures.h"
 #include "viewer/gif_save.h"
 
@@ -15,28 +16,9 @@ using namespace viewer;
 
 namespace {
 
-const std::string banner = "\nOKULA v1.0  - 24bit binary file viewer.\n";
-
-const std::vector<TracePixel> twoByTwo = {
-    {4095, 4095, 4095}, {0, 0, 0}, {2048, 1000, 64}, {4095, 0, 1}};
-
-// Runs in a scratch folder that is the current directory.
 class ViewerRun : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        saved = fs::current_path();
-        dir = fs::temp_directory_path() / ("viewer-run-" + std::to_string(::getpid()));
-        fs::remove_all(dir);
-        fs::create_directories(dir);
-        fs::current_path(dir);
-        screen.console = &out;
-    }
-    void TearDown() override
-    {
-        fs::current_path(saved);
-        fs::remove_all(dir);
-    }
+    void SetUp() override { screen.console = &out; }
 
     // Runs OKULA with `args`; the key handed over is `key`, and the screen
     // as it stands at the key is kept in `atKey`.
@@ -51,7 +33,7 @@ protected:
         return viewerMain(int(args.size()), args.data(), screen, readKey, out);
     }
 
-    fs::path saved, dir;
+    ScratchFolder scratch{"viewer-run"};
     MemoryScreen screen{16, 12};
     std::ostringstream out;
     std::vector<uint8_t> atKey;
@@ -67,7 +49,7 @@ TEST_F(ViewerRun, MissingFileLeavesTheScreenAlone)
         SCOPED_TRACE(name);
         out.str("");
         EXPECT_EQ(run({name}, 'G'), 1);
-        EXPECT_EQ(out.str(), banner + "\n Unable to open file.\n");
+        EXPECT_EQ(out.str(), OKULA_BANNER + "\n Unable to open file.\n");
         EXPECT_EQ(screen.modeSets, 0);
         EXPECT_EQ(screen.textRestores, 0);
         EXPECT_EQ(keysRead, 0);
@@ -95,7 +77,7 @@ TEST_F(ViewerRun, ShowsThePictureAndSavesWhatIsShownWithG)
         screen = MemoryScreen{16, 12};
         screen.console = &out;
         ASSERT_EQ(run(c.args, c.key), 0);
-        EXPECT_EQ(out.str(), banner);
+        EXPECT_EQ(out.str(), OKULA_BANNER);
         EXPECT_EQ(screen.chipType, 14);
         EXPECT_EQ(screen.mode, 0x101);
         EXPECT_EQ(screen.modeSets, 1);
@@ -146,8 +128,8 @@ TEST_F(ViewerRun, TrueColourModeRefusesDisplayMethods)
         screen = MemoryScreen{16, 12};
         screen.console = &out;
         EXPECT_EQ(run({"pic.bin", "vesa640h", method}, 'G'), 1);
-        EXPECT_EQ(out.str(), banner + "Cannot perform operation in current mode.");
-        EXPECT_EQ(screen.consoleAtRestore, banner.size()) << "text mode first";
+        EXPECT_EQ(out.str(), OKULA_BANNER + "Cannot perform operation in current mode.");
+        EXPECT_EQ(screen.consoleAtRestore, OKULA_BANNER.size()) << "text mode first";
         EXPECT_EQ(screen.modeSets, 1);
         EXPECT_EQ(keysRead, 0);
         for (uint32_t k = 0; k < 2 * 2048; ++k)
@@ -159,7 +141,7 @@ TEST_F(ViewerRun, TrueColourShowsAndSavesNothing)
 {
     writeBytes("pic.bin", traceImageBytes(2, 2, twoByTwo));
     EXPECT_EQ(run({"pic.bin", "vesa320h"}, 'G'), 0);
-    EXPECT_EQ(out.str(), banner);
+    EXPECT_EQ(out.str(), OKULA_BANNER);
     EXPECT_EQ(screen.mode, 0x10F);
     EXPECT_EQ(screen.textRestores, 1);
     EXPECT_EQ(screen.videoByte(2048 + 3 * 1 + 2), 255); // red of (1, 1)
@@ -202,8 +184,8 @@ TEST_F(ViewerRun, FailedSavesAreReportedAfterTextModeIsBack)
         screen.console = &out;
 
         EXPECT_EQ(run({c.argument}, 'G'), 1);
-        EXPECT_EQ(out.str(), banner + c.message);
-        EXPECT_EQ(screen.consoleAtRestore, banner.size()) << "text mode first";
+        EXPECT_EQ(out.str(), OKULA_BANNER + c.message);
+        EXPECT_EQ(screen.consoleAtRestore, OKULA_BANNER.size()) << "text mode first";
         EXPECT_EQ(readBytes(c.picture), c.bytes) << "the picture is kept";
         if (std::string(c.label) == "write fails") {
             EXPECT_FALSE(fs::exists(fs::symlink_status("PIC.GIF"))) << "partial file removed";
@@ -219,7 +201,7 @@ TEST_F(ViewerRun, NamesWithDotsInFolders)
     fs::create_directories("pics.v2");
     writeBytes("pics.v2/pic.bin", traceImageBytes(2, 2, twoByTwo));
     EXPECT_EQ(run({"pics.v2/pic"}, 'G'), 0);
-    EXPECT_EQ(out.str(), banner);
+    EXPECT_EQ(out.str(), OKULA_BANNER);
     EXPECT_TRUE(fs::exists("pics.v2/PIC.GIF"));
     EXPECT_EQ(decodeWithGiflib("pics.v2/PIC.GIF").error, "");
 }
