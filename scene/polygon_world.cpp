@@ -12,7 +12,8 @@ PolygonWorld::PolygonWorld(int16_t vertexCapacity, int16_t polygonCapacity, int1
 {
     // Lay the three arrays out one after another, each cut to the room the
     // arrays before it leave.
-    int32_t bytesLeft = PREVIEW_CHUNK_BYTES;
+    // Without storage (no page frame) nothing is stored at all.
+    int32_t bytesLeft = storage ? PREVIEW_CHUNK_BYTES : 0;
     vertexRoom_ = static_cast<int16_t>(
         std::min<int32_t>(std::max<int16_t>(vertexCapacity, 0), bytesLeft / sizeof(LongVector)));
     bytesLeft -= vertexRoom_ * static_cast<int32_t>(sizeof(LongVector));

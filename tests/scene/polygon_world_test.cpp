@@ -82,6 +82,19 @@ TEST(PolygonWorld, RefusesIndicesOfVerticesItDoesNotHold)
     EXPECT_EQ(chunk.storedPolygons, 1);
 }
 
+TEST(PolygonWorld, WithoutAPageFrameStoresNothing)
+{
+    PolygonWorld chunk(4, 1, 960, 0, nullptr);
+    for (int i = 0; i < 4; ++i)
+        chunk.addVertex({i, i, i});
+    int16_t corners[4] = {0, 1, 2, 3};
+    chunk.addPolygon(4, corners);
+    EXPECT_EQ(chunk.verticesAdded, 4);
+    EXPECT_EQ(chunk.polygonsAdded, 1);
+    EXPECT_EQ(chunk.storedVertices, 0);
+    EXPECT_EQ(chunk.storedPolygons, 0);
+}
+
 // Starts the layer over a fresh emulated manager of `pages` pages.
 void startEms(int pages)
 {

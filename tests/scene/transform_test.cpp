@@ -81,10 +81,23 @@ std::vector<double> answers(PrimitiveBase& object)
     return out;
 }
 
+void turn(PrimitiveBase& object, int axis, double angle)
+{
+    switch (axis) {
+    case 0:
+        object.rotateX(angle);
+        break;
+    case 1:
+        object.rotateY(angle);
+        break;
+    default:
+        object.rotateZ(angle);
+        break;
+    }
+}
+
 TEST(Transforms, TurningThereAndBackReturnsTheObject)
 {
-    void (PrimitiveBase::*turns[3])(double) = {&PrimitiveBase::rotateX, &PrimitiveBase::rotateY,
-                                               &PrimitiveBase::rotateZ};
     for (const Maker& maker : makers()) {
         for (int axis = 0; axis < 3; ++axis) {
             for (double a : {0.3, -1.7, 2.9}) {
@@ -92,8 +105,8 @@ TEST(Transforms, TurningThereAndBackReturnsTheObject)
                 object->referencePoint = {1, -2, 0.5};
                 std::vector<double> before = answers(*object);
                 Vector3 position = object->position;
-                ((*object).*turns[axis])(a);
-                ((*object).*turns[axis])(-a);
+                turn(*object, axis, a);
+                turn(*object, axis, -a);
                 EXPECT_TRUE(near(object->position, position, 1e-13))
                     << maker.name << " axis " << axis;
                 std::vector<double> after = answers(*object);
