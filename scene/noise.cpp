@@ -54,7 +54,10 @@ EMSnoise3D::EMSnoise3D(int16_t seed)
         emsFrame[i] = static_cast<uint8_t>(runtime::nextRandom() * 256 / 32768);
 }
 
-EMSnoise3D::~EMSnoise3D() { freeEmsPages(emsHandle); }
+EMSnoise3D::~EMSnoise3D()
+{
+    freeEmsPages(emsHandle);
+}
 
 void EMSnoise3D::mapPages() const
 {

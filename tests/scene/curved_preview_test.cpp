@@ -36,8 +36,8 @@ void checkMesh(const char* name, PrimitiveBase& object, const Pose& pose, const 
     for (int i = 0; i < t.chunk->storedVertices; ++i) {
         const LongVector& v = t.chunk->vertices[i];
         Vector3 w = Vector3{double(v.x), double(v.y), double(v.z)} / 50000.0 - o;
-        Vector3 local = Vector3{dot(w, axes[0]), dot(w, axes[1]), dot(w, axes[2])} /
-                        std::fabs(pose.factor);
+        Vector3 local =
+            Vector3{dot(w, axes[0]), dot(w, axes[1]), dot(w, axes[2])} / std::fabs(pose.factor);
         EXPECT_LT(std::fabs(surface(local)), 5e-3) << name << " vertex " << i << " " << local;
     }
 }
@@ -56,7 +56,9 @@ TEST(CurvedPreview, MeshVerticesLieOnTheSurface)
         pose.apply(ellipse);
         checkMesh("ellipsoid", ellipse, pose, {0.1, 0, 0}, false, [&](const Vector3& p) {
             return (std::sqrt(std::pow(p.x / 0.5, 2) + std::pow(p.y / 1.0, 2) +
-                              std::pow(p.z / 0.7, 2)) - 1) * 0.5;
+                              std::pow(p.z / 0.7, 2)) -
+                    1) *
+                   0.5;
         });
 
         Cylinder tube({0, 0.1, 0}, 0.6, 0.3, 1.2, WHITE);

@@ -22,23 +22,12 @@ namespace {
 constexpr Colour WHITE = {255, 255, 255};
 constexpr Colour BLACK = {0, 0, 0};
 
-// Expanded memory over a fresh emulated manager of `pages` pages.
-void startExpandedMemory(int pages)
-{
-    emm::installManager(pages);
-    emsPresent = 0;
-    emsFrame = nullptr;
-    emsPageCount = 0;
-    emsPageCountValid = 0;
-    initEms();
-}
-
 // The lattice of a render, as the Render command makes it: seed 0.
 class LatticeTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        startExpandedMemory(16);
+        startEms(16);
         lattice = std::make_unique<EMSturbulence3D>(0);
         renderTurbulence = lattice.get();
     }
@@ -217,8 +206,8 @@ TEST(SolidTexture, FormsAndPatternNumbers)
     // The handler truncates 2.9 to 2; numbers outside 0 .. 3 wrap round
     struct Case {
         int16_t given, pattern;
-    } cases[] = {{2, TEXTURE_CYLINDERS}, {0, TEXTURE_NOISE}, {3, TEXTURE_SPHERES},
-                 {4, TEXTURE_NOISE},     {5, TEXTURE_PLANES}, {-1, TEXTURE_SPHERES},
+    } cases[] = {{2, TEXTURE_CYLINDERS},  {0, TEXTURE_NOISE},      {3, TEXTURE_SPHERES},
+                 {4, TEXTURE_NOISE},      {5, TEXTURE_PLANES},     {-1, TEXTURE_SPHERES},
                  {-6, TEXTURE_CYLINDERS}, {32767, TEXTURE_SPHERES}};
     for (const Case& c : cases)
         EXPECT_EQ(SolidTexture(WHITE, BLACK, 1, 1, 1, c.given).pattern, c.pattern) << c.given;
@@ -239,7 +228,7 @@ TEST(NoiseLattice, WithoutRoomInExpandedMemoryTheProgramEnds)
 {
     for (int pages : {0, 3}) {
         ChildResult child = runInChild([pages] {
-            startExpandedMemory(pages);
+            startEms(pages);
             std::atexit([] { writeOutput(errorMessage ? errorMessage : "(none)"); });
             EMSnoise3D lattice(0);
             writeOutput("made");
@@ -284,15 +273,12 @@ TEST_F(LatticeTest, EachPatternAsAPicture)
         bool acrossY;
     } pictures[] = {
         {"texture_noise.png", SolidTexture({250, 250, 250}, {20, 20, 80}, 40.0), false},
-        {"texture_planes.png", SolidTexture({240, 220, 180}, {90, 50, 20}, 1.0, 30.0, 1.5,
-                                            TEXTURE_PLANES),
-         false},
-        {"texture_cylinders.png", SolidTexture({230, 180, 120}, {110, 60, 20}, 0.8, 30.0, 1.0,
-                                               TEXTURE_CYLINDERS),
-         true},
-        {"texture_spheres.png", SolidTexture({255, 255, 255}, {200, 30, 30}, 0.7, 30.0, 1.0,
-                                             TEXTURE_SPHERES),
-         false},
+        {"texture_planes.png",
+         SolidTexture({240, 220, 180}, {90, 50, 20}, 1.0, 30.0, 1.5, TEXTURE_PLANES), false},
+        {"texture_cylinders.png",
+         SolidTexture({230, 180, 120}, {110, 60, 20}, 0.8, 30.0, 1.0, TEXTURE_CYLINDERS), true},
+        {"texture_spheres.png",
+         SolidTexture({255, 255, 255}, {200, 30, 30}, 0.7, 30.0, 1.0, TEXTURE_SPHERES), false},
     };
     const int size = 48;
     for (const Picture& p : pictures) {
