@@ -137,15 +137,15 @@ TEST(Torus, EllipticTubeAndItsNormal)
 
 TEST(Torus, TubeWiderThanTheRing)
 {
-    // A hit on the axis itself: the normal runs along the axis
-    Torus torus({0, 0, 0}, 0.5, 1, 1, WHITE);
-    Hit h = {};
-    EXPECT_TRUE(runsWithoutFault([&] { shoot(torus, {{0, 5, 0}, {0, -1, 0}}); }));
-    h = shoot(torus, {{0, 5, 0}, {0, -1, 0}});
-    if (h.flags & HIT_FIRST) {
-        EXPECT_NEAR(h.t1, 5 - std::sqrt(0.75), 1e-4);
-        EXPECT_TRUE(near(h.n1, {0, 1, 0}, 1e-12));
-    }
+    // Down the axis of a torus whose tube is wider than its ring: the hits
+    // lie on the axis itself, where the normal runs along the axis
+    Torus torus({0, 0, 0}, 0.25, 0.26, 0.26, WHITE);
+    const ShadowRay down = {{0, 5, 0}, {0, -1, 0}};
+    EXPECT_TRUE(runsWithoutFault([&] { shoot(torus, down); }));
+    Hit h = shoot(torus, down);
+    ASSERT_TRUE(h.flags & HIT_FIRST);
+    EXPECT_NEAR(h.t1, 5 - std::sqrt(0.26 * 0.26 - 0.25 * 0.25), 1e-4);
+    EXPECT_TRUE(near(h.n1, {0, 1, 0}, 1e-12));
 }
 
 TEST(Torus, TurnedRaysGiveTurnedAnswers)
