@@ -141,4 +141,6 @@ int newUndoGroup(KitWindow* w);
 void markRange(KitWindow* w, size_t start, size_t end);
 void ensureCursorVisible(KitWindow* w);
 void cursorMoved(KitWindow* w);
+// Forgets the last search (a new session of the kit).
+void resetSearchState();
 } // namespace kit

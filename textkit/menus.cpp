@@ -119,8 +119,7 @@ void prepareWindowMenu(KitWindow* focusedBefore)
     p->items.clear();
     const std::vector<KitWindow*> list = listedWindows();
     for (size_t i = 0; i < list.size() && i < 9; ++i) {
-        MenuItem item;
-        item.title = "~" + std::to_string(i + 1) + " " + (list[i]->title.empty() ? "Untitled" : list[i]->title);
+        MenuItem item("~" + std::to_string(i + 1) + " " + (list[i]->title.empty() ? "Untitled" : list[i]->title));
         item.command = ID_WINDOW + static_cast<int>(i);
         item.attributes = list[i] == focusedBefore ? static_cast<unsigned>(CHECKED) : 0u;
         item.help = "ID_WINDOW";
