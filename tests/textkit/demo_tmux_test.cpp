@@ -48,28 +48,20 @@ protected:
 
     void send(const std::string& keys) { std::system(("tmux -L " + socket + " send-keys " + keys).c_str()); }
 
-    // Waits (a real program in a real terminal) until the screen shows `text`.
-    bool waitFor(const std::string& text, std::string& screen)
+    // Waits (a real program in a real terminal) until the screen shows
+    // `text`, or until it no longer does.
+    bool waitUntil(const std::string& text, bool shown, std::string& screen)
     {
         for (int i = 0; i < 200; ++i) {
             screen = capture();
-            if (screen.find(text) != std::string::npos)
+            if ((screen.find(text) != std::string::npos) == shown)
                 return true;
             std::this_thread::sleep_for(std::chrono::milliseconds(50));
         }
         return false;
     }
-
-    bool waitUntilGone(const std::string& text, std::string& screen)
-    {
-        for (int i = 0; i < 200; ++i) {
-            screen = capture();
-            if (screen.find(text) == std::string::npos)
-                return true;
-            std::this_thread::sleep_for(std::chrono::milliseconds(50));
-        }
-        return false;
-    }
+    bool waitFor(const std::string& text, std::string& screen) { return waitUntil(text, true, screen); }
+    bool waitUntilGone(const std::string& text, std::string& screen) { return waitUntil(text, false, screen); }
 
     void keep(const std::string& name, const std::string& screen)
     {
