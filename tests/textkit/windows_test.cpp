@@ -2,6 +2,8 @@
 
 #include "kit_fixture.h"
 
+#include <algorithm>
+
 namespace {
 
 using WindowsTest = KitTest;
@@ -151,7 +153,9 @@ TEST_F(WindowsTest, MouseClickFocusesAndTheControlBoxCloses)
     EXPECT_EQ(focusedWindow, a);
     term.pushClick(a->rect.left + 2, a->rect.top);
     runScript();
-    EXPECT_TRUE(a->closed);
+    // The window is gone (and its memory with it): only its address is compared.
+    EXPECT_EQ(std::count(app->children.begin(), app->children.end(), a), 0);
+    EXPECT_EQ(focusedWindow, b);
 }
 
 TEST_F(WindowsTest, WindowMenuListsAndSelectsDocuments)
