@@ -202,4 +202,36 @@ TEST_F(WindowsTest, WindowMenuListsAndSelectsDocuments)
     EXPECT_EQ(focusedWindow, a);
 }
 
+TEST_F(WindowsTest, MoreWindowsListsEveryWindowAndCloseAllStopsAtARefusal)
+{
+    makeApplication();
+    std::vector<KitWindow*> docs;
+    for (int i = 0; i < 11; ++i)
+        docs.push_back(makeDocument(("Doc " + std::to_string(i)).c_str(), recorder, i, i % 5));
+    keys({ALT_W});
+    EXPECT_THROW(runScript(), InputExhausted);
+    EXPECT_TRUE(term.screenContains("More windows...")) << term.screenText();
+    EXPECT_TRUE(term.screenContains("9 Doc 8")) << term.screenText();
+    EXPECT_FALSE(term.screenContains("Doc 9"));
+    shutdownMessaging();
+    useTerminal(&term);
+    ASSERT_TRUE(initMessaging());
+    makeApplication();
+    docs.clear();
+    for (int i = 0; i < 11; ++i)
+        docs.push_back(makeDocument(("Doc " + std::to_string(i)).c_str(), recorder, i, i % 5));
+    keys({ALT_W, 'm', END, ENTER});
+    runScript();
+    EXPECT_EQ(focusedWindow, docs[10]);
+    refuseClose = true;
+    keys({ALT_W, 'c'});
+    runScript();
+    EXPECT_EQ(app->children.size(), 11u) << "the first window refused, nothing closed";
+    refuseClose = false;
+    keys({ALT_W, 'c'});
+    runScript();
+    EXPECT_TRUE(app->children.empty());
+    EXPECT_EQ(focusedWindow, app);
+}
+
 } // namespace
