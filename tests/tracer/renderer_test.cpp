@@ -67,6 +67,9 @@ uint16_t sampleAt(const std::string& bytes, int width, int x, int y, int channel
                                  static_cast<unsigned char>(bytes[at + 1]) << 8);
 }
 
+// The renderers that compute each row once, in order.
+constexpr RendererKind ROW_BY_ROW_KINDS[] = {RendererKind::FirstHit, RendererKind::Recursive,
+                                             RendererKind::SuperSample};
 constexpr RendererKind ALL_KINDS[] = {RendererKind::FirstHit, RendererKind::Recursive,
                                       RendererKind::SuperSample, RendererKind::Intelligent};
 
@@ -95,8 +98,7 @@ TEST(Renderers, EveryPixelIsPolledOnceAndShownCellsAreDrawn)
 {
     TestScene scene;
     buildShowcase(scene);
-    for (RendererKind kind :
-         {RendererKind::FirstHit, RendererKind::Recursive, RendererKind::SuperSample}) {
+    for (RendererKind kind : ROW_BY_ROW_KINDS) {
         ScreenHost host;
         renderPicture(kind, 7, 5, host, false);
         EXPECT_EQ(host.polls, 35) << kindName(kind);
@@ -108,8 +110,7 @@ TEST(Renderers, StopDuringTheThirdRowLeavesTheHeaderAndTwoRows)
 {
     TestScene scene;
     buildShowcase(scene);
-    for (RendererKind kind :
-         {RendererKind::FirstHit, RendererKind::Recursive, RendererKind::SuperSample}) {
+    for (RendererKind kind : ROW_BY_ROW_KINDS) {
         ScreenHost host;
         host.stopAtPoll = 2 * 8 + 3;
         const RenderResult r = renderPicture(kind, 8, 6, host);
