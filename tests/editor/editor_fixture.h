@@ -24,8 +24,11 @@ public:
     using FakeTerminal::FakeTerminal;
     InputEvent readEvent(Wait wait) override
     {
-        if (wait == Wait::No && !pollsSeeKeys)
-            return {};
+        if (wait == Wait::No) {
+            if (keysForPolls == 0 || scriptEmpty())
+                return {};
+            --keysForPolls;
+        }
         if (wait == Wait::Yes)
             screensSeen.push_back(screenText());
         return FakeTerminal::readEvent(wait);
@@ -38,7 +41,8 @@ public:
                 return true;
         return false;
     }
-    bool pollsSeeKeys = false;
+    // How many keys a poll may still take.
+    int keysForPolls = 0;
     // Every screen shown while the kit waited for a key.
     std::vector<std::string> screensSeen;
 };
