@@ -54,18 +54,16 @@ TEST_F(ConfigurationTest, FirstSaveWritesTheBuiltInRecord)
         int value;
     };
     const Field fields[] = {
-        {"colour mode", 11, 0},  {"snowy", 12, 0},           {"insert mode", 14, 1},
+        {"snowy", 12, 0},        {"insert mode", 14, 1},
         {"tab width", 16, 4},    {"word wrap", 18, 1},       {"border", 20, 1},
         {"title", 22, 1},        {"status bar", 24, 1},      {"texture", 26, 1},
         {"screen lines", 28, 25}, {"lines per page", 35, 66}, {"characters per line", 37, 80},
         {"left margin", 39, 6},  {"right margin", 41, 70},   {"top margin", 43, 3},
         {"bottom margin", 45, 55},
     };
-    EXPECT_EQ(static_cast<uint8_t>(b[11]), 0);
-    for (const Field& f : fields) {
-        if (f.offset != 11)
-            EXPECT_EQ(at16(b, f.offset), f.value) << f.name;
-    }
+    EXPECT_EQ(static_cast<uint8_t>(b[11]), 0) << "colour mode";
+    for (const Field& f : fields)
+        EXPECT_EQ(at16(b, f.offset), f.value) << f.name;
     EXPECT_EQ(std::memcmp(b.data() + 30, "Lpt1\0", 5), 0);
     EXPECT_EQ(std::memcmp(b.data() + 47, builtInColourSchemes[0], 184), 0) << "the kit's colour scheme";
 }
