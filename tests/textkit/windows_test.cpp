@@ -2,6 +2,8 @@
 
 #include "kit_fixture.h"
 
+#include <algorithm>
+
 namespace {
 
 using WindowsTest = KitTest;
@@ -140,7 +142,7 @@ TEST_F(WindowsTest, ResizingTheTerminalLaysOutAgain)
     EXPECT_EQ(biosRowCount(), 39);
 }
 
-TEST_F(WindowsTest, MouseClickFocusesAndTheControlBoxCloses)
+TEST_F(WindowsTest, MouseClickFocusesAndTheControlMenuCloses)
 {
     makeApplication();
     KitWindow* a = makeDocument("A");
@@ -149,9 +151,42 @@ TEST_F(WindowsTest, MouseClickFocusesAndTheControlBoxCloses)
     term.pushClick(a->rect.left + 5, a->rect.top + 3);
     runScript();
     EXPECT_EQ(focusedWindow, a);
-    term.pushClick(a->rect.left + 2, a->rect.top);
+    term.pushClick(a->rect.left + 2, a->rect.top); // the control box opens the control menu
+    term.pushKey('c');
     runScript();
-    EXPECT_TRUE(a->closed);
+    // The window is gone (and its memory with it): only its address is compared.
+    EXPECT_EQ(std::count(app->children.begin(), app->children.end(), a), 0);
+    EXPECT_EQ(focusedWindow, b);
+}
+
+TEST_F(WindowsTest, ControlMenuMovesSizesAndMaximisesFromTheKeyboard)
+{
+    makeApplication();
+    KitWindow* doc = makeDocument("Doc");
+    const Rect start = doc->rect;
+    keys({ALT_MINUS, 'm', RIGHT_ARROW, RIGHT_ARROW, DOWN_ARROW, ENTER});
+    runScript();
+    EXPECT_EQ(doc->rect.left, start.left + 2);
+    EXPECT_EQ(doc->rect.top, start.top + 1);
+    EXPECT_EQ(doc->rect.width(), start.width());
+    keys({ALT_MINUS, 's', LEFT_ARROW, UP_ARROW, UP_ARROW, ENTER});
+    runScript();
+    EXPECT_EQ(doc->rect.width(), start.width() - 1);
+    EXPECT_EQ(doc->rect.height(), start.height() - 2);
+    const Rect sized = doc->rect;
+    keys({ALT_MINUS, 'm', LEFT_ARROW, ESC}); // Esc puts it back
+    runScript();
+    EXPECT_EQ(doc->rect, sized);
+    keys({ALT_MINUS, 'x'});
+    runScript();
+    EXPECT_EQ(doc->condition, WindowCondition::Maximised);
+    keys({ALT_MINUS, 's', ESC, ESC}); // Size is inactive when maximised
+    runScript();
+    EXPECT_EQ(doc->condition, WindowCondition::Maximised);
+    keys({ALT_MINUS, 'r'});
+    runScript();
+    EXPECT_EQ(doc->rect, sized);
+    EXPECT_EQ(focusedWindow, doc);
 }
 
 TEST_F(WindowsTest, WindowMenuListsAndSelectsDocuments)
@@ -165,6 +200,38 @@ TEST_F(WindowsTest, WindowMenuListsAndSelectsDocuments)
     keys({ALT_W, '1'});
     runScript();
     EXPECT_EQ(focusedWindow, a);
+}
+
+TEST_F(WindowsTest, MoreWindowsListsEveryWindowAndCloseAllStopsAtARefusal)
+{
+    makeApplication();
+    std::vector<KitWindow*> docs;
+    for (int i = 0; i < 11; ++i)
+        docs.push_back(makeDocument(("Doc " + std::to_string(i)).c_str(), recorder, i, i % 5));
+    keys({ALT_W});
+    EXPECT_THROW(runScript(), InputExhausted);
+    EXPECT_TRUE(term.screenContains("More windows...")) << term.screenText();
+    EXPECT_TRUE(term.screenContains("9 Doc 8")) << term.screenText();
+    EXPECT_FALSE(term.screenContains("Doc 9"));
+    shutdownMessaging();
+    useTerminal(&term);
+    ASSERT_TRUE(initMessaging());
+    makeApplication();
+    docs.clear();
+    for (int i = 0; i < 11; ++i)
+        docs.push_back(makeDocument(("Doc " + std::to_string(i)).c_str(), recorder, i, i % 5));
+    keys({ALT_W, 'm', END, ENTER});
+    runScript();
+    EXPECT_EQ(focusedWindow, docs[10]);
+    refuseClose = true;
+    keys({ALT_W, 'c'});
+    runScript();
+    EXPECT_EQ(app->children.size(), 11u) << "the first window refused, nothing closed";
+    refuseClose = false;
+    keys({ALT_W, 'c'});
+    runScript();
+    EXPECT_TRUE(app->children.empty());
+    EXPECT_EQ(focusedWindow, app);
 }
 
 } // namespace
