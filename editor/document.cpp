@@ -17,18 +17,6 @@ KitWindow* lastDocumentWindow = nullptr;
 
 namespace {
 
-void showError(const std::string& text)
-{
-    showGenericMessageBox(applicationWindow, "Error", text.c_str(), "   OK   ", nullptr,
-                          handleErrorBoxMessage);
-}
-
-bool askYesNo(const std::string& question)
-{
-    return showGenericMessageBox(applicationWindow, nullptr, question.c_str(), "  Yes   ", "   No   ",
-                                 handleYesNoBoxMessage);
-}
-
 DocumentInfo* infoOf(const KitWindow* w)
 {
     return static_cast<DocumentInfo*>(w->extension);
@@ -189,7 +177,7 @@ KitWindow* openDocumentWindow(KitWindow* parent, const std::string* path)
         const bool loaded = loadDocumentText(*path, text, error);
         closeBox(watch);
         if (!loaded) {
-            showError(error);
+            showEditorError(error);
             return nullptr;
         }
     }
@@ -257,7 +245,7 @@ bool saveDocument(KitWindow* document, bool saveAs)
         KitWindow* other = findDocumentWindow(document->parent, path);
         if (other && other != document) {
             // Two windows saving over one file would lose the text of one.
-            showError("The file is open in another window:\n" + path);
+            showEditorError("The file is open in another window:\n" + path);
             return false;
         }
         setDocumentPath(document, path);
@@ -268,7 +256,7 @@ bool saveDocument(KitWindow* document, bool saveAs)
     const bool saved = writeDocumentText(*documentPath(document), document->text, error);
     closeBox(box);
     if (!saved) {
-        showError(error);
+        showEditorError(error);
         return false;
     }
     document->textChanged = false;
@@ -281,10 +269,10 @@ void deleteDocumentFile(KitWindow* document)
     if (!path)
         return;
     const std::string question = std::string("Delete ") + findBaseFileName(path->c_str()) + "?";
-    if (!askYesNo(question))
+    if (!askEditorQuestion(question))
         return;
     if (std::remove(path->c_str()) != 0) {
-        showError("Cannot delete\n" + *path + "\n" + reasonFor(errno));
+        showEditorError("Cannot delete\n" + *path + "\n" + reasonFor(errno));
         return;
     }
     sendWindowMessage(document, CLOSE_WINDOW, 0, 0);
@@ -335,7 +323,7 @@ bool closeDocument(KitWindow* w)
 {
     if (w->textChanged) {
         sendWindowMessage(w, SETFOCUS, 1, 0);
-        if (askYesNo(w->title + "\nText changed. Save it?") && !saveDocument(w, false))
+        if (askEditorQuestion(w->title + "\nText changed. Save it?") && !saveDocument(w, false))
             return false; // not saved: the window stays with its text
     }
     documentCascade = 0;

@@ -8,13 +8,19 @@
 #include "editor/config_file.h"
 #include "editor/help_window.h"
 
-namespace {
-
-bool askYesNo(KitWindow* parent, const std::string& question)
+void showEditorError(const std::string& text)
 {
-    return showGenericMessageBox(parent, nullptr, question.c_str(), "  Yes   ", "   No   ",
+    showGenericMessageBox(applicationWindow, "Error", text.c_str(), "   OK   ", nullptr,
+                          handleErrorBoxMessage);
+}
+
+bool askEditorQuestion(const std::string& question)
+{
+    return showGenericMessageBox(applicationWindow, nullptr, question.c_str(), "  Yes   ", "   No   ",
                                  handleYesNoBoxMessage);
 }
+
+namespace {
 
 // The options from the menu's toggles into the record.
 void takeToggle(int command, int16_t& field)
@@ -81,9 +87,7 @@ void saveEditorOptions()
     takeConfigurationFromKit();
     if (saveConfiguration())
         return;
-    const std::string text = "Cannot save the options in\n" + editorFilePath(".cfg");
-    showGenericMessageBox(applicationWindow, "Error", text.c_str(), "   OK   ", nullptr,
-                          handleErrorBoxMessage);
+    showEditorError("Cannot save the options in\n" + editorFilePath(".cfg"));
 }
 
 int handleEditorAppMessage(KitWindow* window, Message message, long p1, long p2)
@@ -125,7 +129,7 @@ int handleEditorAppMessage(KitWindow* window, Message message, long p1, long p2)
             runDialogBox(window, &printSetupDialog, true, handlePrintSetupMessage);
             return 1;
         case ID_EXIT:
-            if (askYesNo(window, "Exit?"))
+            if (askEditorQuestion("Exit?"))
                 return baseClassProcedure(window, message, p1, p2);
             return 0;
         case ID_INSERT:

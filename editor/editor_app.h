@@ -23,6 +23,11 @@ void stopEditor();
 
 // --- Application window ---------------------------------------------------
 
+// The editor's boxes: an error box ("Error", one OK button) and a question
+// box (no title, Yes and No; answers true for Yes).
+void showEditorError(const std::string& text);
+bool askEditorQuestion(const std::string& question);
+
 extern MenuBarTable editorMainMenu;
 // A fresh copy of the menu as it is before the first run.
 MenuBarTable makeEditorMainMenu();

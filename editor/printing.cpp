@@ -41,18 +41,6 @@ const DialogTemplate printSetupDialog = {
 
 namespace {
 
-void showError(const std::string& text)
-{
-    showGenericMessageBox(applicationWindow, "Error", text.c_str(), "   OK   ", nullptr,
-                          handleErrorBoxMessage);
-}
-
-bool askYesNo(const std::string& question)
-{
-    return showGenericMessageBox(applicationWindow, nullptr, question.c_str(), "  Yes   ", "   No   ",
-                                 handleYesNoBoxMessage);
-}
-
 std::string trimmed(std::string s)
 {
     const size_t first = s.find_first_not_of(' ');
@@ -91,7 +79,7 @@ bool takePrintSetup(KitWindow* dialog)
     const std::string typed = trimmed(getDialogItemText(dialog, ID_PRINTERPORT));
     const char* port = typed.empty() ? "" : findPrinterPort(typed);
     if (!port) {
-        showError("There is no printer port\n" + typed);
+        showEditorError("There is no printer port\n" + typed);
         return false;
     }
     EditorConfiguration changed = editorConfiguration;
@@ -102,11 +90,11 @@ bool takePrintSetup(KitWindow* dialog)
             changed.*(m.field) = static_cast<int16_t>(m.largest - index);
     }
     if (changed.leftMargin >= changed.rightMargin) {
-        showError("The left margin must be less\nthan the right margin.");
+        showEditorError("The left margin must be less\nthan the right margin.");
         return false;
     }
     if (changed.topMargin >= changed.bottomMargin) {
-        showError("The top margin must be less\nthan the bottom margin.");
+        showEditorError("The top margin must be less\nthan the bottom margin.");
         return false;
     }
     setPrinterPortName(changed, port);
@@ -180,13 +168,13 @@ void printDocument(KitWindow* document)
 {
     const std::string configured = printerPortName(editorConfiguration);
     if (configured.empty()) {
-        showError("No printer selected");
+        showEditorError("No printer selected");
         return;
     }
     const char* port = findPrinterPort(configured);
     std::FILE* printer = port ? openSpoolFile(printerSpoolFile(port)) : nullptr;
     if (!printer) {
-        showError("Cannot open printer file");
+        showEditorError("Cannot open printer file");
         return;
     }
     KitWindow* slider = showSliderBox(20, document->title.c_str(), "Printing");
@@ -206,9 +194,9 @@ void printDocument(KitWindow* document)
     if (!cancelled && shown < 100)
         sendWindowMessage(slider, PAINT, 100, 0);
     sendWindowMessage(slider, CLOSE_WINDOW, 0, 0);
-    if (askYesNo("Form Feed?"))
+    if (askEditorQuestion("Form Feed?"))
         std::fputc('\f', printer);
     const bool failed = std::ferror(printer) != 0;
     if (std::fclose(printer) != 0 || failed)
-        showError("Cannot write the printer file\n" + printerSpoolFile(port));
+        showEditorError("Cannot write the printer file\n" + printerSpoolFile(port));
 }
