@@ -98,7 +98,9 @@ bool loadDocumentText(const std::string& path, std::string& text, std::string& e
 {
     struct stat st;
     if (::stat(path.c_str(), &st) != 0) {
-        error = "No such file as\n" + path;
+        const int why = errno;
+        error = why == ENOENT || why == ENOTDIR ? "No such file as\n" + path
+                                                : "Cannot read\n" + path + "\n" + reasonFor(why);
         return false;
     }
     if (!S_ISREG(st.st_mode)) {
