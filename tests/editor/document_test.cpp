@@ -2,6 +2,7 @@
 // dialog, loading and saving DOS text, failed saves, closing and deleting.
 
 #include <filesystem>
+#include <unistd.h>
 
 #include "editor_fixture.h"
 #include "platform/terminal/keys.h"
@@ -307,6 +308,25 @@ TEST_F(DocumentTest, AFailedSaveIsReportedAndTheWindowStaysOpen)
     EXPECT_TRUE(run());
     EXPECT_EQ(documents().size(), 1u);
     EXPECT_EQ(folder.read("moved/a.wld"), "A\r\n");
+}
+
+TEST_F(DocumentTest, SaveAsIntoAReadOnlyFolderIsReported)
+{
+    if (::geteuid() == 0)
+        GTEST_SKIP() << "permissions do not stop root; the folder-as-file case covers the failure";
+    fs::create_directory(folder.path() / "locked");
+    fs::permissions(folder.path() / "locked", fs::perms::owner_read | fs::perms::owner_exec);
+    ASSERT_TRUE(start());
+    KitWindow* d = newDocument(app);
+    term.typeText("SPHERE");
+    keys({ALT_F, 'a', SHIFT_END});
+    term.typeText("locked/new.wld\n");
+    keys({ENTER});
+    ASSERT_TRUE(run());
+    EXPECT_TRUE(term.sawOnScreen("Cannot save"));
+    EXPECT_FALSE(d->closed);
+    EXPECT_TRUE(d->textChanged);
+    fs::permissions(folder.path() / "locked", fs::perms::owner_all);
 }
 
 TEST_F(DocumentTest, ExitAsksAndNoKeepsTheEditor)
