@@ -82,6 +82,8 @@ int displayHelpTopic(KitWindow* window, const char* topic)
     const int index = helpFile->findTopic(topic);
     if (index < 0)
         return 0;
+    // Help asked for inside a help window comes back to the topic shown there.
+    const int outerTopic = shownTopic;
     shownTopic = index;
     DialogTemplate dlg;
     dlg.helpTopic = "Help";
@@ -99,5 +101,6 @@ int displayHelpTopic(KitWindow* window, const char* topic)
         {BUTTON, "  ~Close  ", inner / 2 + 7, lines - 1, 1, 10, ID_OK, "ID_OK"},
     };
     runDialogBox(window ? window : applicationWindow, &dlg, true, handleHelpWindowMessage);
+    shownTopic = outerTopic;
     return 1;
 }
