@@ -253,7 +253,9 @@ int convertRawToWorld(int argc, char** argv)
     ConversionEnd end = convertRecords(in, out);
     bool readFailed = in.readFailed();
     std::fclose(input);
-    out.writeText("\n}\n");
+    // The file ends with an empty line. A closing "}" line here would match
+    // no "{" and make the world file fail to compile.
+    out.writeText("\n");
     bool written = out.close();
 
     writeConsole(stopMessage(end));

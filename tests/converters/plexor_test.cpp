@@ -16,7 +16,8 @@ namespace {
 const std::string BANNER = "PLEXOR Fractint raw ray-trace to World-file converter.\n";
 const std::string CONVERTING = BANNER + "Converting...";
 const std::string HEADER = "Fractint RAW header\r\n";
-const std::string EMPTY_WORLD_END = "\r\n}\r\n";
+// The last statement line, then one empty line.
+const std::string EMPTY_WORLD_END = "\r\n\r\n";
 
 converters_test::ProgramRun plexor(const ScratchFolder& dir, std::vector<std::string> args,
                                    const fs::path& sub = {})
@@ -66,12 +67,14 @@ void expectOnlyNumbersInStatements(const std::string& world, const std::string& 
     const std::regex colour("\t\\[COLOUR " + number + "," + number + "," + number + " \\]");
     const std::regex comment("REM Fractint 3D transform [^\\x00-\\x1f\\x7f]*");
     for (const std::string& line : lines(world)) {
-        bool known = line.empty() || line == "}" || std::regex_match(line, polygon) ||
+        bool known = line.empty() || std::regex_match(line, polygon) ||
                      std::regex_match(line, colour) || std::regex_match(line, comment);
         EXPECT_TRUE(known) << label << ": line \"" << line << "\"";
     }
     EXPECT_EQ(world.find('\n'), world.find("\r\n") + 1) << label;
-    EXPECT_TRUE(world.size() >= 5 && world.substr(world.size() - 5) == EMPTY_WORLD_END) << label;
+    EXPECT_TRUE(world.size() >= EMPTY_WORLD_END.size() &&
+                world.substr(world.size() - EMPTY_WORLD_END.size()) == EMPTY_WORLD_END)
+        << label;
 }
 
 } // namespace
@@ -244,7 +247,7 @@ TEST(Plexor, HeaderOnlyGivesTheCommentAndTheClosingLine)
     ScratchFolder dir;
     dir.write("in.ray", HEADER);
     ASSERT_EQ(plexor(dir, {"in.ray", "out.wld"}).status, 0);
-    EXPECT_EQ(dir.read("out.wld"), "REM Fractint 3D transform OUT\r\n\r\n\r\n}\r\n");
+    EXPECT_EQ(dir.read("out.wld"), "REM Fractint 3D transform OUT\r\n\r\n\r\n");
 }
 
 TEST(Plexor, ReportsUsageAndFileFailures)
