@@ -1,5 +1,6 @@
 #include "gfx/drawing.h"
 
+#include "gfx/line_walk.h"
 #include "gfx/polygon_scan.h"
 #include "gfx/svga.h"
 #include "platform/video/video_services.h"
@@ -128,29 +129,6 @@ private:
     uint8_t colour_;
 };
 
-// Bresenham's walk: along the major axis one step per pixel; the minor axis
-// moves only when the error is above 0.
-template <class Walk>
-void walkLine(Walk walk, int dx, int dy)
-{
-    int stepX = dx < 0 ? -1 : 1, stepY = dy < 0 ? -1 : 1;
-    int a = std::abs(dx), b = std::abs(dy);
-    bool xMajor = a > b;
-    if (!xMajor)
-        std::swap(a, b);
-    int err = 2 * b - a;
-    for (int i = 0; i < a; ++i) {
-        walk.plot();
-        if (err > 0) {
-            xMajor ? walk.row(stepY) : walk.column(stepX);
-            err -= 2 * a;
-        }
-        err += 2 * b;
-        xMajor ? walk.column(stepX) : walk.row(stepY);
-    }
-    walk.plot();
-}
-
 } // namespace
 
 void putPixel(int16_t x, int16_t y, int16_t colour)
@@ -203,49 +181,17 @@ void drawLine(int16_t x1in, int16_t y1in, int16_t x2in, int16_t y2in, int16_t co
 {
     if (clipEmpty())
         return;
-    // Clip against top, bottom, left and right, moving an end that lies
-    // outside onto the edge; products in 64 bits, quotients toward zero.
     int64_t x1 = x1in, y1 = y1in, x2 = x2in, y2 = y2in;
-    auto clipRows = [&](int64_t edge, bool (*outside)(int64_t, int64_t)) {
-        bool out1 = outside(y1, edge), out2 = outside(y2, edge);
-        if (out1 && out2)
-            return false;
-        if (out1) {
-            x1 = x2 - (x2 - x1) * (y2 - edge) / (y2 - y1);
-            y1 = edge;
-        } else if (out2) {
-            x2 = x1 + (x1 - x2) * (y1 - edge) / (y2 - y1);
-            y2 = edge;
-        }
-        return true;
-    };
-    auto clipColumns = [&](int64_t edge, bool (*outside)(int64_t, int64_t)) {
-        bool out1 = outside(x1, edge), out2 = outside(x2, edge);
-        if (out1 && out2)
-            return false;
-        if (out1) {
-            y1 = y2 - (y2 - y1) * (x2 - edge) / (x2 - x1);
-            x1 = edge;
-        } else if (out2) {
-            y2 = y1 - (x1 - edge) * (y2 - y1) / (x2 - x1);
-            x2 = edge;
-        }
-        return true;
-    };
-    auto below = [](int64_t v, int64_t edge) { return v < edge; };
-    auto above = [](int64_t v, int64_t edge) { return v > edge; };
-    if (!clipRows(clipTop, below) || !clipRows(clipBottom, above) ||
-        !clipColumns(clipLeft, below) || !clipColumns(clipRight, above))
+    if (!line_walk::clip(x1, y1, x2, y2, clipLeft, clipTop, clipRight, clipBottom))
         return;
-
     int dx = int(x2 - x1), dy = int(y2 - y1);
     if (dx == 0 && dy == 0)
         return;
     uint8_t c = static_cast<uint8_t>(colour);
     if (planarMode())
-        walkLine(PlanarWalk(int(x1), int(y1), c), dx, dy);
+        line_walk::walk(PlanarWalk(int(x1), int(y1), c), dx, dy);
     else
-        walkLine(LinearWalk(int(x1), int(y1), c), dx, dy);
+        line_walk::walk(LinearWalk(int(x1), int(y1), c), dx, dy);
 }
 
 void drawRect(int16_t x1, int16_t y1, int16_t x2, int16_t y2, int16_t colour)

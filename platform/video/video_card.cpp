@@ -232,16 +232,32 @@ void installVideoCard(int chipModel)
 
 int installedVideoCard() { return videoCard().chip().number(); }
 
-void outb(uint16_t port, uint8_t value) { videoCard().writePort(port, value); }
+namespace {
+std::vector<PortAccess>* portTrace = nullptr;
+}
+
+void tracePorts(std::vector<PortAccess>* trace) { portTrace = trace; }
+
+void outb(uint16_t port, uint8_t value)
+{
+    if (portTrace)
+        portTrace->push_back({port, value, true});
+    videoCard().writePort(port, value);
+}
 
 void outw(uint16_t port, uint16_t value)
 {
-    VideoCard& card = videoCard();
-    card.writePort(port, static_cast<uint8_t>(value));
-    card.writePort(static_cast<uint16_t>(port + 1), static_cast<uint8_t>(value >> 8));
+    outb(port, static_cast<uint8_t>(value));
+    outb(static_cast<uint16_t>(port + 1), static_cast<uint8_t>(value >> 8));
 }
 
-uint8_t inb(uint16_t port) { return videoCard().readPort(port); }
+uint8_t inb(uint16_t port)
+{
+    uint8_t value = videoCard().readPort(port);
+    if (portTrace)
+        portTrace->push_back({port, value, false});
+    return value;
+}
 
 uint8_t* videoWindow()
 {

@@ -5,6 +5,7 @@
 // programs the card only through these, exactly as it would a real adapter.
 
 #include <cstdint>
+#include <vector>
 
 namespace pc {
 
@@ -13,6 +14,19 @@ namespace pc {
 void outb(uint16_t port, uint8_t value);
 void outw(uint16_t port, uint16_t value);
 uint8_t inb(uint16_t port);
+
+// One port access, as a trace records it.
+struct PortAccess {
+    uint16_t port;
+    uint8_t value;
+    bool write;
+
+    bool operator==(const PortAccess&) const = default;
+};
+
+// While a trace is attached, every byte access to a port is appended to it
+// (a 16-bit OUT shows as its two byte writes). Null detaches.
+void tracePorts(std::vector<PortAccess>* trace);
 
 // Registers of a software interrupt call.
 struct Registers {
