@@ -1,0 +1,149 @@
+#include "compiler/compile_pass.h"
+
+#include <cmath>
+#include <vector>
+
+#include "compiler/compiler_error.h"
+#include "compiler/error_box.h"
+#include "compiler/keyword_handlers.h"
+#include "compiler/number_text.h"
+#include "compiler/object_kinds.h"
+#include "compiler/scene_store.h"
+#include "compiler/statement_file.h"
+#include "compiler/text_stream.h"
+
+namespace {
+
+// One level of the group stack.
+struct Group {
+    Bound* node;
+    int16_t count; // objects made at this level (the targets of a modifier)
+};
+
+// The words of a statement line after its keyword.
+std::vector<std::string> wordsOf(const std::string& line, size_t from)
+{
+    std::vector<std::string> words;
+    size_t pos = from;
+    while (pos < line.size()) {
+        size_t end = line.find_first_of(" \t", pos);
+        if (end == std::string::npos)
+            end = line.size();
+        if (end > pos)
+            words.push_back(line.substr(pos, end - pos));
+        pos = end + 1;
+    }
+    return words;
+}
+
+// Adds r to the counts of the levels below `level` and makes it the count of
+// `level`.
+void countObjects(std::vector<Group>& stack, int level, int16_t r)
+{
+    for (int j = 0; j < level; ++j)
+        stack[j].count = static_cast<int16_t>(stack[j].count + r);
+    stack[level].count = r;
+}
+
+int statementLine(const std::string& line, std::vector<Group>& stack, int level)
+{
+    size_t blank = line.find_first_of(" \t");
+    std::string keyword = line.substr(0, blank);
+    int16_t primitive = findPrimitiveKeyword(keyword);
+    int16_t modifier = primitive < 0 ? findModifierKeyword(keyword) : -1;
+    if (primitive < 0 && modifier < 0)
+        return fail("Illegal symbol in file.");
+
+    std::vector<double> numbers;
+    if (blank != std::string::npos) {
+        for (const std::string& word : wordsOf(line, blank + 1)) {
+            if (numbers.size() == MAX_SYMBOL_ARGUMENTS) {
+                showErrorBox("Too many arguments to symbol.");
+                return fail("Too many arguments to symbol.");
+            }
+            double value = wld::leadingNumber(word);
+            if (!std::isfinite(value))
+                return fail("Number too large in file.");
+            numbers.push_back(value);
+        }
+    }
+    int16_t n = static_cast<int16_t>(numbers.size());
+    numbers.resize(MAX_SYMBOL_ARGUMENTS + 1, 0.0);
+    Group& group = stack[level];
+
+    if (primitive >= 0) {
+        int16_t r = primitiveHandlers[primitive](n, numbers.data());
+        if (r < 0)
+            return -1;
+        countObjects(stack, level, r);
+        if (primitive >= KEYWORD_BOUNDINGSPHERE && primitive <= KEYWORD_BOUNDINGBOX) {
+            group.node->boundingObject = objectList;
+            objectList->flags |= FLAG_BOUNDING;
+            return 0;
+        }
+        PrimitiveBase* object = objectList;
+        for (int16_t i = 0; i < r && object; ++i, object = object->listNext) {
+            if (isLight(object) || isTexture(object))
+                continue;
+            object->boundNext = group.node->objects;
+            group.node->objects = object;
+        }
+        return 0;
+    }
+
+    if (!objectList)
+        return fail("Modifier before any object.");
+    int16_t k = group.count != 0 ? group.count : int16_t(1);
+    int16_t r = modifierHandlers[modifier](k, n, numbers.data());
+    if (r < 0)
+        return -1;
+    if (r > 0)
+        countObjects(stack, level, r);
+    return 0;
+}
+
+} // namespace
+
+int compileStatements(const std::string& statements)
+{
+    ambientLevel = DEFAULT_AMBIENT;
+    clearScene();
+    sceneRoot = new Bound;
+    std::vector<Group> stack(MAX_GROUP_LEVELS, Group{nullptr, 0});
+    int level = 0;
+    stack[0] = {sceneRoot, 0};
+
+    TextStream file(statements);
+    while (!file.atEnd()) {
+        std::string line = file.readLine();
+        if (line.empty())
+            continue;
+        if (line[0] == '{') {
+            if (level + 1 >= MAX_GROUP_LEVELS)
+                return fail("Groups nested too deeply in the statement file.");
+            stack[level].count = 0;
+            Bound* child = new Bound;
+            child->nextSibling = stack[level].node->firstChild;
+            stack[level].node->firstChild = child;
+            ++level;
+            stack[level] = {child, 0};
+        } else if (line[0] == '}') {
+            if (level == 0)
+                return fail("Unbalanced } in the statement file.");
+            --level;
+        } else if (statementLine(line, stack, level)) {
+            return -1;
+        }
+    }
+    normaliseScene();
+    return buildPreviewData();
+}
+
+int compileWorldFile()
+{
+    std::string statements;
+    std::string readError;
+    if (!readStatementFile(statements, readError))
+        return fail("Compile not completed. Unable to open WORLD~~~.TMP.");
+    return compileStatements(statements);
+}

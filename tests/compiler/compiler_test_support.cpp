@@ -1,0 +1,115 @@
+#include "compiler_test_support.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+#include <unistd.h>
+
+#include "compiler/error_box.h"
+#include "compiler/precompile.h"
+#include "compiler/statement_file.h"
+#include "platform/core/dos_file.h"
+
+ScratchFolder::ScratchFolder()
+{
+    std::string pattern = (std::filesystem::temp_directory_path() / "lumo-compiler-XXXXXX").string();
+    if (!::mkdtemp(pattern.data()))
+        throw std::runtime_error("mkdtemp failed");
+    path_ = pattern;
+    previous_ = std::filesystem::current_path().string();
+    std::filesystem::current_path(path_);
+}
+
+ScratchFolder::~ScratchFolder()
+{
+    std::error_code ignored;
+    std::filesystem::current_path(previous_, ignored);
+    std::filesystem::remove_all(path_, ignored);
+}
+
+void ScratchFolder::write(const std::string& name, const std::string& bytes) const
+{
+    std::ofstream file(path_ + "/" + name, std::ios::binary);
+    file << bytes;
+}
+
+std::string ScratchFolder::read(const std::string& name) const
+{
+    std::ifstream file(path_ + "/" + name, std::ios::binary);
+    std::stringstream text;
+    text << file.rdbuf();
+    return text.str();
+}
+
+ErrorBoxRecorder::ErrorBoxRecorder()
+{
+    setErrorBoxSink([this](const char* text) { shown.emplace_back(text); });
+}
+
+ErrorBoxRecorder::~ErrorBoxRecorder() { setErrorBoxSink(nullptr); }
+
+PrecompileRun precompileTexts(const std::map<std::string, std::string>& files,
+                              const std::string& world)
+{
+    ScratchFolder folder;
+    for (const auto& [name, text] : files)
+        folder.write(name, text);
+    ErrorBoxRecorder recorder;
+    PrecompileRun run;
+    run.result = precompileWorldFile(world.c_str());
+    std::string error;
+    if (!readStatementFile(run.statements, error))
+        run.statements = "<no statement file: " + error + ">";
+    run.boxes = recorder.shown;
+    return run;
+}
+
+PrecompileRun precompileText(const std::string& world)
+{
+    return precompileTexts({{"WORLD.WLD", world}});
+}
+
+std::string fixturePath(const std::string& name)
+{
+    return std::string(LUMO_COMPILER_FIXTURES) + "/" + name;
+}
+
+#include "compiler/compile_pass.h"
+#include "gfx/ems.h"
+#include "modeller/fatal.h"
+#include "platform/core/ems_manager.h"
+
+CompileRun compileTexts(const std::map<std::string, std::string>& files, const std::string& world)
+{
+    ScratchFolder folder;
+    for (const auto& [name, text] : files)
+        folder.write(name, text);
+    static bool emsReady = false;
+    if (!emsReady) {
+        emm::installManager(2048);
+        initEms();
+        emsReady = true;
+    }
+    ErrorBoxRecorder recorder;
+    CompileRun run;
+    run.precompileResult = precompileWorldFile(world.c_str());
+    if (run.precompileResult == 0) {
+        errorMessage = nullptr;
+        run.compileResult = compileWorldFile();
+        run.message = errorMessage ? errorMessage : "";
+    }
+    run.boxes = recorder.shown;
+    return run;
+}
+
+CompileRun compileText(const std::string& world) { return compileTexts({{"WORLD.WLD", world}}); }
+
+std::string fixtureText(const std::string& name)
+{
+    std::ifstream file(fixturePath(name), std::ios::binary);
+    std::stringstream text;
+    text << file.rdbuf();
+    return text.str();
+}

@@ -1,0 +1,58 @@
+#include "fuzz_input.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <unistd.h>
+
+#include "compiler/compile_pass.h"
+#include "compiler/precompile.h"
+#include "compiler/scene_store.h"
+#include "compiler/work_budget.h"
+#include "gfx/ems.h"
+#include "modeller/settings.h"
+#include "platform/core/ems_manager.h"
+
+namespace {
+
+// A private folder to work in, made once for the whole run.
+void enterScratchFolder()
+{
+    static bool entered = false;
+    if (entered)
+        return;
+    std::string pattern =
+        (std::filesystem::temp_directory_path() / "lumo-compiler-fuzz-XXXXXX").string();
+    if (::mkdtemp(pattern.data()))
+        std::filesystem::current_path(pattern);
+    emm::installManager(2048);
+    initEms();
+    entered = true;
+}
+
+void writeFile(const char* name, const uint8_t* data, size_t size)
+{
+    std::ofstream file(name, std::ios::binary | std::ios::trunc);
+    file.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
+}
+
+} // namespace
+
+void runPassesOnInput(const uint8_t* data, size_t size)
+{
+    enterScratchFolder();
+    size_t split = 0;
+    while (split < size && data[split] != 0)
+        ++split;
+    writeFile("WORLD.WLD", data, split);
+    size_t rest = split < size ? split + 1 : size;
+    writeFile("A.WLD", data + rest, size - rest);
+
+    // Small enough that no input runs for long, large enough for real scenes.
+    precompileWorkBudget = 200000;
+    coarseness = 4;
+    if (precompileWorldFile("WORLD.WLD") == 0)
+        compileWorldFile();
+    clearScene();
+}
