@@ -270,8 +270,9 @@ void TextField::handleKey(int16_t key)
     }
 }
 
-IntegerField::IntegerField(int16_t x, int16_t y, const char* label, int16_t* value,
-                           int16_t colour, int16_t maximum, int16_t width)
+template <class Value>
+NumberField<Value>::NumberField(int16_t x, int16_t y, const char* label, Value* value,
+                               int16_t colour, Value maximum, int16_t width)
     : Field(x, y, label, colour, width), value(value), maximum(maximum),
       ownBuffer(static_cast<size_t>(width > 0 ? width : 0) + 2, 0)
 {
@@ -279,55 +280,36 @@ IntegerField::IntegerField(int16_t x, int16_t y, const char* label, int16_t* val
     *value = 0;
 }
 
-void IntegerField::handleKey(int16_t key)
+template <class Value> void NumberField<Value>::handleKey(int16_t key)
 {
     numberKey(key);
-    // The standard conversion to a long, kept in 16 bits.
-    *value = static_cast<int16_t>(std::strtol(buffer, nullptr, 10));
+    *value = parse(buffer);
     if (key == ENTER)
         releaseFieldFocus();
 }
 
-void IntegerField::limitValue()
+template <class Value> void NumberField<Value>::limitValue()
 {
     if (*value > maximum)
         *value = maximum;
 }
 
-int16_t IntegerField::finishEdit()
+template <class Value> int16_t NumberField<Value>::finishEdit()
 {
     limitValue();
     return Field::finishEdit();
 }
 
-LongField::LongField(int16_t x, int16_t y, const char* label, int32_t* value, int16_t colour,
-                     int32_t maximum, int16_t width)
-    : Field(x, y, label, colour, width), value(value), maximum(maximum),
-      ownBuffer(static_cast<size_t>(width > 0 ? width : 0) + 2, 0)
+template class NumberField<int16_t>;
+template class NumberField<int32_t>;
+
+// The standard conversion to a long, kept in 16 bits.
+int16_t IntegerField::parse(const char* text) const
 {
-    buffer = ownBuffer.data();
-    *value = 0;
+    return static_cast<int16_t>(std::strtol(text, nullptr, 10));
 }
 
-void LongField::handleKey(int16_t key)
-{
-    numberKey(key);
-    *value = parseLong(buffer);
-    if (key == ENTER)
-        releaseFieldFocus();
-}
-
-void LongField::limitValue()
-{
-    if (*value > maximum)
-        *value = maximum;
-}
-
-int16_t LongField::finishEdit()
-{
-    limitValue();
-    return Field::finishEdit();
-}
+int32_t LongField::parse(const char* text) const { return parseLong(text); }
 
 int16_t focusField(Field* field)
 {

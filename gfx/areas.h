@@ -119,36 +119,42 @@ private:
 };
 
 // Number fields keep their text in a buffer of their own, sized from the
-// width, and set the caller's variable from it after every key.
-class IntegerField : public Field {
+// width, and set the caller's variable from it after every key; the variable
+// is lowered to the maximum when the edit ends (there is no lower bound).
+template <class Value> class NumberField : public Field {
 public:
-    // Sets the caller's variable to 0; draws no text; does not take the focus.
-    IntegerField(int16_t x, int16_t y, const char* label, int16_t* value, int16_t colour,
-                 int16_t maximum, int16_t width);
+    NumberField(int16_t x, int16_t y, const char* label, Value* value, int16_t colour,
+                Value maximum, int16_t width);
     int16_t finishEdit() override;
     void handleKey(int16_t key) override;
     void limitValue() override;
 
-    int16_t* value;
-    int16_t maximum;
+    Value* value;
+    Value maximum;
+
+protected:
+    // The number the text spells.
+    virtual Value parse(const char* text) const = 0;
 
 private:
     std::vector<char> ownBuffer;
 };
 
-class LongField : public Field {
+class IntegerField : public NumberField<int16_t> {
 public:
-    LongField(int16_t x, int16_t y, const char* label, int32_t* value, int16_t colour,
-              int32_t maximum, int16_t width);
-    int16_t finishEdit() override;
-    void handleKey(int16_t key) override;
-    void limitValue() override;
+    // Sets the caller's variable to 0; draws no text; does not take the focus.
+    using NumberField::NumberField;
 
-    int32_t* value;
-    int32_t maximum;
+protected:
+    int16_t parse(const char* text) const override;
+};
 
-private:
-    std::vector<char> ownBuffer;
+class LongField : public NumberField<int32_t> {
+public:
+    using NumberField::NumberField;
+
+protected:
+    int32_t parse(const char* text) const override;
 };
 
 // The field that receives typed characters, or null.

@@ -274,45 +274,49 @@ void intersectClipRect(int16_t a, int16_t b, int16_t c, int16_t d)
     clipBottom = std::min(clipBottom, d);
 }
 
-void putImage(const uint8_t* pixels)
+namespace {
+
+enum class Transfer { ToScreen, FromScreen };
+
+// Moves the clip rectangle's rows between the screen and a packed array: a
+// row within one bank as one block, a row across a bank end pixel by pixel.
+template <Transfer direction, class Bytes>
+void transferClipRect(Bytes* pixels)
 {
     if (clipEmpty())
         return;
     int width = clipRight - clipLeft + 1;
     for (int y = clipTop; y <= clipBottom; ++y, pixels += width) {
         if (planarMode()) {
-            for (int i = 0; i < width; ++i)
-                planarPut(clipLeft + i, y, pixels[i]);
+            for (int i = 0; i < width; ++i) {
+                if constexpr (direction == Transfer::ToScreen)
+                    planarPut(clipLeft + i, y, pixels[i]);
+                else
+                    pixels[i] = planarGet(clipLeft + i, y);
+            }
             continue;
         }
         RowEntry entry = rowTable[activePage][y];
         uint32_t address = rowAddress(entry) + uint32_t(clipLeft);
-        if (rowCrossesBank(entry))
-            putPixelsBanked(address, pixels, width);
-        else
-            std::memcpy(videoWindow() + selectAddress(address), pixels, size_t(width));
+        if constexpr (direction == Transfer::ToScreen) {
+            if (rowCrossesBank(entry))
+                putPixelsBanked(address, pixels, width);
+            else
+                std::memcpy(videoWindow() + selectAddress(address), pixels, size_t(width));
+        } else {
+            if (rowCrossesBank(entry))
+                getPixelsBanked(address, pixels, width);
+            else
+                std::memcpy(pixels, videoWindow() + selectAddress(address), size_t(width));
+        }
     }
 }
 
-void getImage(uint8_t* pixels)
-{
-    if (clipEmpty())
-        return;
-    int width = clipRight - clipLeft + 1;
-    for (int y = clipTop; y <= clipBottom; ++y, pixels += width) {
-        if (planarMode()) {
-            for (int i = 0; i < width; ++i)
-                pixels[i] = planarGet(clipLeft + i, y);
-            continue;
-        }
-        RowEntry entry = rowTable[activePage][y];
-        uint32_t address = rowAddress(entry) + uint32_t(clipLeft);
-        if (rowCrossesBank(entry))
-            getPixelsBanked(address, pixels, width);
-        else
-            std::memcpy(pixels, videoWindow() + selectAddress(address), size_t(width));
-    }
-}
+} // namespace
+
+void putImage(const uint8_t* pixels) { transferClipRect<Transfer::ToScreen>(pixels); }
+
+void getImage(uint8_t* pixels) { transferClipRect<Transfer::FromScreen>(pixels); }
 
 void putRow(const uint8_t* pixels, int16_t y, int16_t n)
 {

@@ -26,38 +26,31 @@ public:
 
     bool writePort(VideoCard&, uint16_t port, uint8_t value) override
     {
-        if (port != PORT_AHEAD_BANK)
-            return false;
-        bank_ = value;
-        return true;
+        return bank_.write(port, value);
     }
-
     bool readPort(VideoCard&, uint16_t port, uint8_t& value) override
     {
-        if (port != PORT_AHEAD_BANK)
-            return false;
-        value = bank_;
-        return true;
+        return bank_.read(port, value);
     }
 
     uint32_t windowOffset(const VideoCard& card) const override
     {
         if (number_ == 11)
-            return uint32_t(bank_ & 0x0F) << 16;
-        uint32_t bank = uint32_t(bank_ & 0x07) << 1 | ((card.misc & MISC_PAGE_BIT) ? 0 : 1);
+            return uint32_t(bank_.value & 0x0F) << 16;
+        uint32_t bank = uint32_t(bank_.value & 0x07) << 1 | ((card.misc & MISC_PAGE_BIT) ? 0 : 1);
         return bank << 16;
     }
 
     void resetBanks(VideoCard& card) override
     {
-        bank_ = 0;
+        bank_.value = 0;
         if (number_ == 10)
             card.misc |= MISC_PAGE_BIT;
     }
 
 private:
     int number_;
-    uint8_t bank_ = 0;
+    PortRegister bank_{PORT_AHEAD_BANK};
 };
 
 } // namespace

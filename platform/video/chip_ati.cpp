@@ -7,7 +7,7 @@
 namespace pc {
 namespace {
 
-constexpr uint16_t PORT_ATI_INDEX = 0x1CE, PORT_ATI_DATA = 0x1CF;
+constexpr uint16_t PORT_ATI_INDEX = 0x1CE; // data at 1CFh
 constexpr uint8_t ATI_BANK = 0xB2;        // bits 1-4: 64 KB bank
 constexpr uint8_t ATI_START_BIT16 = 0xB0; // bit 6
 constexpr uint8_t ATI_START_BIT17 = 0xA3; // bit 4
@@ -26,24 +26,11 @@ public:
 
     bool writePort(VideoCard&, uint16_t port, uint8_t value) override
     {
-        if (port == PORT_ATI_INDEX)
-            extended_.index = value;
-        else if (port == PORT_ATI_DATA)
-            extended_[extended_.index] = value;
-        else
-            return false;
-        return true;
+        return extended_.write(port, value);
     }
-
     bool readPort(VideoCard&, uint16_t port, uint8_t& value) override
     {
-        if (port == PORT_ATI_INDEX)
-            value = extended_.index;
-        else if (port == PORT_ATI_DATA)
-            value = extended_[extended_.index];
-        else
-            return false;
-        return true;
+        return extended_.read(port, value);
     }
 
     uint32_t windowOffset(const VideoCard&) const override
@@ -66,7 +53,7 @@ public:
     }
 
 private:
-    IndexedRegisters extended_;
+    ExtendedRegisters extended_{PORT_ATI_INDEX, {}};
 };
 
 } // namespace

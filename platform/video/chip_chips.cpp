@@ -11,7 +11,7 @@ namespace {
 
 constexpr uint16_t PORT_SETUP_CONTROL = 0x46E8; // bit 4: setup mode
 constexpr uint16_t PORT_EXTENSION_ENABLE = 0x103; // bit 7, written in setup mode
-constexpr uint16_t PORT_CT_INDEX = 0x3D6, PORT_CT_DATA = 0x3D7;
+constexpr uint16_t PORT_CT_INDEX = 0x3D6; // data at 3D7h
 constexpr uint8_t CT_START_HIGH = 0x0C;
 constexpr uint8_t CT_BANK = 0x10; // 16 KB units
 constexpr uint32_t BANK_UNIT_BYTES = 0x4000;
@@ -40,30 +40,14 @@ public:
             if (setup_)
                 enabled_ = (value & 0x80) != 0;
             return true;
-        case PORT_CT_INDEX:
-            if (enabled_)
-                extended_.index = value;
-            return enabled_;
-        case PORT_CT_DATA:
-            if (enabled_)
-                extended_[extended_.index] = value;
-            return enabled_;
         default:
-            return false;
+            return enabled_ && extended_.write(port, value);
         }
     }
 
     bool readPort(VideoCard&, uint16_t port, uint8_t& value) override
     {
-        if (!enabled_)
-            return false;
-        if (port == PORT_CT_INDEX)
-            value = extended_.index;
-        else if (port == PORT_CT_DATA)
-            value = extended_[extended_.index];
-        else
-            return false;
-        return true;
+        return enabled_ && extended_.read(port, value);
     }
 
     uint32_t windowOffset(const VideoCard&) const override
@@ -83,7 +67,7 @@ public:
     }
 
 private:
-    IndexedRegisters extended_;
+    ExtendedRegisters extended_{PORT_CT_INDEX, {}};
     bool setup_ = false;
     bool enabled_ = false;
 };

@@ -21,25 +21,18 @@ public:
 
     bool writePort(VideoCard&, uint16_t port, uint8_t value) override
     {
-        if (port != PORT_OAK_BANK)
-            return false;
-        bank_ = value;
-        return true;
+        return bank_.write(port, value);
     }
-
     bool readPort(VideoCard&, uint16_t port, uint8_t& value) override
     {
-        if (port != PORT_OAK_BANK)
-            return false;
-        value = bank_;
-        return true;
+        return bank_.read(port, value);
     }
 
-    uint32_t windowOffset(const VideoCard&) const override { return uint32_t(bank_ >> 4) << 16; }
-    void resetBanks(VideoCard&) override { bank_ = 0; }
+    uint32_t windowOffset(const VideoCard&) const override { return uint32_t(bank_.value >> 4) << 16; }
+    void resetBanks(VideoCard&) override { bank_.value = 0; }
 
 private:
-    uint8_t bank_ = 0;
+    PortRegister bank_{PORT_OAK_BANK};
 };
 
 } // namespace

@@ -28,26 +28,19 @@ public:
 
     bool writePort(VideoCard&, uint16_t port, uint8_t value) override
     {
-        if (port != PORT_SEGMENT_SELECT)
-            return false;
-        segmentSelect_ = value;
-        return true;
+        return segmentSelect_.write(port, value);
     }
-
     bool readPort(VideoCard&, uint16_t port, uint8_t& value) override
     {
-        if (port != PORT_SEGMENT_SELECT)
-            return false;
-        value = segmentSelect_;
-        return true;
+        return segmentSelect_.read(port, value);
     }
 
     uint32_t windowOffset(const VideoCard&) const override
     {
         if (number_ == 5)
-            return uint32_t(segmentSelect_ & 0x0F) << 16;
-        bool segments64k = (segmentSelect_ & 0xC0) == 0x40;
-        return uint32_t(segmentSelect_ & 0x07) << (segments64k ? 16 : 17);
+            return uint32_t(segmentSelect_.value & 0x0F) << 16;
+        bool segments64k = (segmentSelect_.value & 0xC0) == 0x40;
+        return uint32_t(segmentSelect_.value & 0x07) << (segments64k ? 16 : 17);
     }
 
     uint32_t displayStart(const VideoCard& card) const override
@@ -57,13 +50,13 @@ public:
 
     void resetBanks(VideoCard& card) override
     {
-        segmentSelect_ = number_ == 5 ? 0x00 : 0x40;
+        segmentSelect_.value = number_ == 5 ? 0x00 : 0x40;
         card.crtc[CRTC_EXTENDED_START] = 0;
     }
 
 private:
     int number_;
-    uint8_t segmentSelect_ = 0;
+    PortRegister segmentSelect_{PORT_SEGMENT_SELECT};
 };
 
 } // namespace

@@ -22,6 +22,55 @@ struct IndexedRegisters {
     uint8_t operator[](uint8_t i) const { return value[i]; }
 };
 
+// A chip's register behind one port of its own.
+struct PortRegister {
+    uint16_t port;
+    uint8_t value = 0;
+
+    bool write(uint16_t at, uint8_t v)
+    {
+        if (at == port)
+            value = v;
+        return at == port;
+    }
+    bool read(uint16_t at, uint8_t& v) const
+    {
+        if (at == port)
+            v = value;
+        return at == port;
+    }
+};
+
+// A chip's extended register file behind an index port and the data port
+// after it.
+struct ExtendedRegisters {
+    uint16_t indexPort;
+    IndexedRegisters file;
+
+    uint8_t operator[](uint8_t i) const { return file[i]; }
+    uint8_t& operator[](uint8_t i) { return file[i]; }
+    bool write(uint16_t at, uint8_t v)
+    {
+        if (at == indexPort)
+            file.index = v;
+        else if (at == indexPort + 1)
+            file[file.index] = v;
+        else
+            return false;
+        return true;
+    }
+    bool read(uint16_t at, uint8_t& v) const
+    {
+        if (at == indexPort)
+            v = file.index;
+        else if (at == indexPort + 1)
+            v = file[file.index];
+        else
+            return false;
+        return true;
+    }
+};
+
 // Standard VGA ports.
 constexpr uint16_t PORT_MISC_WRITE = 0x3C2;
 constexpr uint16_t PORT_SEQ_INDEX = 0x3C4, PORT_SEQ_DATA = 0x3C5;

@@ -258,3 +258,49 @@ TEST(Precompile, WorkBudgetEndsHugeExpansions)
 }
 
 } // namespace
+
+#include <filesystem>
+
+#include "compiler/compile_pass.h"
+
+namespace {
+
+TEST(StatementFile, ReplacesALinkInsteadOfWritingThroughIt)
+{
+    ScratchFolder folder;
+    folder.write("WORLD.WLD", "BOX 1,1,1\n");
+    folder.write("elsewhere", "keep me");
+    std::filesystem::create_symlink("elsewhere", folder.path() + "/world~~~.tmp");
+    ASSERT_EQ(precompileWorldFile("WORLD.WLD"), 0);
+    EXPECT_EQ(folder.read("elsewhere"), "keep me");
+    EXPECT_FALSE(std::filesystem::is_symlink(folder.path() + "/world~~~.tmp"));
+    EXPECT_EQ(folder.read("world~~~.tmp"), "BOX 1 1 1 \r\n");
+    // No temporary file is left behind.
+    int entries = 0;
+    for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(folder.path()))
+        ++entries;
+    EXPECT_EQ(entries, 3);
+}
+
+TEST(StatementFile, ReadingDoesNotFollowALink)
+{
+    ScratchFolder folder;
+    folder.write("elsewhere", "BOX 1 1 1\r\n");
+    std::filesystem::create_symlink("elsewhere", folder.path() + "/world~~~.tmp");
+    EXPECT_EQ(compileWorldFile(), -1);
+    EXPECT_STREQ(errorMessage, "Compile not completed. Unable to open WORLD~~~.TMP.");
+}
+
+TEST(StatementFile, AFolderInTheWayIsReported)
+{
+    ScratchFolder folder;
+    folder.write("WORLD.WLD", "BOX 1,1,1\n");
+    std::filesystem::create_directory(folder.path() + "/world~~~.tmp");
+    std::filesystem::create_directory(folder.path() + "/world~~~.tmp/x");
+    ErrorBoxRecorder recorder;
+    EXPECT_EQ(precompileWorldFile("WORLD.WLD"), -1);
+    ASSERT_EQ(recorder.shown.size(), 1u);
+    EXPECT_EQ(recorder.shown[0].rfind("Unable to write world~~~.tmp: ", 0), 0u) << recorder.shown[0];
+}
+
+} // namespace
