@@ -57,6 +57,7 @@ struct ExpandedMemoryManager::Impl {
     std::array<bool, MAX_HANDLES + 1> open{};
     struct Slot {
         uint16_t handle = NO_HANDLE;
+        uint32_t storePage = 0; // the store page shown, while handle is not NO_HANDLE
     };
     std::array<Slot, PHYSICAL_PAGES> slots{};
 };
@@ -147,12 +148,21 @@ EmsStatus ExpandedMemoryManager::mapPage(uint8_t physicalPage, uint16_t logicalP
     const std::vector<uint32_t>& owned = impl->handles[handle];
     if (logicalPage >= owned.size())
         return EmsStatus::LogicalPageOutOfRange;
+    // Users map their pages again before every access; a slot that already
+    // shows the page needs no new mapping.
+    Impl::Slot& slot = impl->slots[physicalPage];
+    if (slot.handle == handle && slot.storePage == owned[logicalPage])
+        return EmsStatus::Ok;
     off_t offset = static_cast<off_t>(owned[logicalPage]) * PAGE_BYTES;
     void* p = ::mmap(slotAddress(physicalPage), PAGE_BYTES, PROT_READ | PROT_WRITE,
                      MAP_SHARED | MAP_FIXED, impl->fd, offset);
-    if (p == MAP_FAILED)
+    if (p == MAP_FAILED) {
+        // What the slot shows now is not known: the next map does it afresh.
+        slot.handle = NO_HANDLE;
         return EmsStatus::HardwareMalfunction;
-    impl->slots[physicalPage].handle = handle;
+    }
+    slot.handle = handle;
+    slot.storePage = owned[logicalPage];
     return EmsStatus::Ok;
 }
 
