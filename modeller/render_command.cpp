@@ -49,21 +49,6 @@ Vector3 unitAxis(const FixedMatrix& m, int i, const Vector3& fallback)
     return v / len;
 }
 
-// The render camera from the view: the preview's centre of projection, which
-// lies twice the screen height behind the preview eye.
-void setCameraFromView()
-{
-    LongVector eye = viewTarget + transformTransposed(
-                                      {0, 0, saturate32(int64_t{viewDistance} - 2 * screenHeight)},
-                                      viewMatrix);
-    cameraPosition = {eye.x / static_cast<double>(UNITS_PER_WORLD_UNIT),
-                      eye.y / static_cast<double>(UNITS_PER_WORLD_UNIT),
-                      eye.z / static_cast<double>(UNITS_PER_WORLD_UNIT)};
-    cameraRight = unitAxis(viewMatrix, 0, {1.0, 0.0, 0.0});
-    cameraUp = unitAxis(viewMatrix, 1, {0.0, 1.0, 0.0});
-    cameraForward = unitAxis(viewMatrix, 2, {0.0, 0.0, 1.0});
-}
-
 std::string decimal(int value) { return std::to_string(value); }
 
 // The name of the next default picture: "trace%03d.bin" with the counter,
@@ -126,6 +111,21 @@ void renderPicture(const std::string& name)
 }
 
 } // namespace
+
+// The render camera from the view: the preview's centre of projection, which
+// lies twice the screen height behind the preview eye.
+void setCameraFromView()
+{
+    LongVector eye = viewTarget + transformTransposed(
+                                      {0, 0, saturate32(int64_t{viewDistance} - 2 * screenHeight)},
+                                      viewMatrix);
+    cameraPosition = {eye.x / static_cast<double>(UNITS_PER_WORLD_UNIT),
+                      eye.y / static_cast<double>(UNITS_PER_WORLD_UNIT),
+                      eye.z / static_cast<double>(UNITS_PER_WORLD_UNIT)};
+    cameraRight = unitAxis(viewMatrix, 0, {1.0, 0.0, 0.0});
+    cameraUp = unitAxis(viewMatrix, 1, {0.0, 1.0, 0.0});
+    cameraForward = unitAxis(viewMatrix, 2, {0.0, 0.0, 1.0});
+}
 
 void changeRendererCommand()
 {

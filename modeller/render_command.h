@@ -8,4 +8,7 @@
 extern int16_t currentRenderer;
 
 void renderCommand();
+// The render camera from the view: the preview's centre of projection, two
+// screen heights behind the eye, with the view's axes made unit vectors.
+void setCameraFromView();
 void changeRendererCommand();

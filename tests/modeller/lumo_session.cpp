@@ -187,6 +187,33 @@ ScriptBuilder& ScriptBuilder::setCoarseness(const std::string& typed)
     return clickAt(270, 207);
 }
 
+ScriptBuilder& ScriptBuilder::renderDialog(const RenderChoice& choice)
+{
+    menuBar(4);
+    if (choice.renderer >= 0) {
+        // "Change Renderer" beside the dialog, then the line of the renderer.
+        clickAt(370, 161);
+        clickAt(350, 183 + 10 * choice.renderer);
+    }
+    // The focus starts in New Width; Tab goes on to New Height, the dither
+    // check, the name and the scale.
+    if (!choice.width.empty())
+        type(choice.width);
+    keys("Tab");
+    if (!choice.height.empty())
+        type(choice.height);
+    keys("Tab Tab");
+    if (!choice.name.empty())
+        type(choice.name);
+    keys("Tab");
+    if (!choice.scale.empty())
+        type(choice.scale);
+    // OK at (130, 250), CANCEL at (210, 250) from the corner (120, 90).
+    return choice.cancel ? clickAt(350, 347) : clickAt(270, 347);
+}
+
+ScriptBuilder& ScriptBuilder::closeRender() { return keys("Down").keys("Enter").wait(); }
+
 LumoSession::LumoSession(const std::string& name)
     : dir(std::string(LUMO_BINARY_DIR) + "/tests/modeller/work/" + name)
 {

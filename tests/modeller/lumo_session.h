@@ -79,6 +79,26 @@ public:
     ScriptBuilder& setEditor(const std::string& path);
     // The Coarseness option with `typed` (nothing typed when empty), OK chosen.
     ScriptBuilder& setCoarseness(const std::string& typed);
+    // The Render dialog filled in (empty texts are not typed), the renderer
+    // changed first when `renderer` is 0 to 3, and OK (or CANCEL) chosen.
+    // The render's status window is not answered.
+    struct RenderChoice {
+        std::string width, height, name, scale;
+        int renderer = -1;
+        bool cancel = false;
+
+        RenderChoice& named(const std::string& n) { return name = n, *this; }
+        RenderChoice& sized(const std::string& w, const std::string& h)
+        {
+            return width = w, height = h, *this;
+        }
+        RenderChoice& scaled(const std::string& s) { return scale = s, *this; }
+        RenderChoice& with(int r) { return renderer = r, *this; }
+        RenderChoice& cancelled() { return cancel = true, *this; }
+    };
+    ScriptBuilder& renderDialog(const RenderChoice& choice);
+    // The OK of the render's status window, from the keyboard.
+    ScriptBuilder& closeRender();
     // Open or New with a typed name, OK chosen.
     ScriptBuilder& openWorld(const std::string& name);
     ScriptBuilder& newWorld(const std::string& name);
