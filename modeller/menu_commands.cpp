@@ -18,6 +18,7 @@
 #include "gfx/window_system.h"
 #include "gfx/windows.h"
 #include "modeller/fatal.h"
+#include "modeller/layout.h"
 #include "modeller/main_screen.h"
 #include "modeller/settings.h"
 #include "modeller/view.h"
@@ -28,9 +29,6 @@ namespace {
 
 // What the text fields of the dialogs take.
 constexpr int16_t NAME_FIELD_LENGTH = 80;
-
-int16_t half(int16_t v) { return static_cast<int16_t>(v / 2); }
-int16_t at(int16_t base, int offset) { return static_cast<int16_t>(base + offset); }
 
 // std::string formatting of one text argument, for labels and boxes.
 std::string formatted(const char* format, const std::string& text)
@@ -44,19 +42,6 @@ std::string formatted(const char* format, const std::string& text)
 void showError(const std::string& text)
 {
     ErrorBox box(half(screenWidth), half(screenHeight), text.c_str(), 255);
-}
-
-void restoreFullClip() { setClipRect(0, 0, screenWidth, screenHeight); }
-
-// Erases an area's rectangle, edges included, with the pointer hidden.
-void eraseArea(const ActiveArea& area)
-{
-    hideMouseCursor();
-    setClipRect(area.x1, area.y1, static_cast<int16_t>(area.x2 + 1),
-                static_cast<int16_t>(area.y2 + 1));
-    clearViewport();
-    restoreFullClip();
-    showMouseCursor();
 }
 
 // The buttons of a settings dialog, made in the order CANCEL, OK.

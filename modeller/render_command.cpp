@@ -12,6 +12,7 @@
 #include "gfx/window_stack.h"
 #include "gfx/window_system.h"
 #include "gfx/windows.h"
+#include "modeller/layout.h"
 #include "modeller/view.h"
 #include "platform/core/dos_file.h"
 #include "platform/input/interrupts.h"
@@ -32,11 +33,6 @@ int16_t pictureCounter = 0;
 // The name field takes this much, so that ".bin" always fits its buffer.
 constexpr int16_t PICTURE_NAME_LENGTH = 90;
 constexpr size_t PICTURE_NAME_BUFFER = 100;
-
-int16_t half(int16_t v) { return static_cast<int16_t>(v / 2); }
-int16_t at(int16_t base, int offset) { return static_cast<int16_t>(base + offset); }
-
-void restoreFullClip() { setClipRect(0, 0, screenWidth, screenHeight); }
 
 // A fixed-point axis as a unit vector of doubles. An axis that has drifted
 // to nothing keeps its initial direction, so that the camera stays a frame.
@@ -210,13 +206,7 @@ void renderCommand()
             result = dialog.poll();
             int16_t menuResult = rendererMenu.poll();
             if (menuResult != -1) {
-                hideMouseCursor();
-                setClipRect(rendererLabel->x1, rendererLabel->y1,
-                            static_cast<int16_t>(rendererLabel->x2 + 1),
-                            static_cast<int16_t>(rendererLabel->y2 + 1));
-                clearViewport();
-                restoreFullClip();
-                showMouseCursor();
+                eraseArea(*rendererLabel);
                 dialog.removeArea(rendererLabel);
                 rendererLabel =
                     add(new Text(rvx, rvy, rendererNames[currentRenderer], 192, doNothing));

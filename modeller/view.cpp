@@ -11,6 +11,7 @@
 #include "gfx/pointer.h"
 #include "gfx/svga.h"
 #include "gfx/windows.h"
+#include "modeller/layout.h"
 #include "modeller/settings.h"
 #include "platform/core/checked_math.h"
 #include "platform/input/interrupts.h"
@@ -28,8 +29,6 @@ constexpr int64_t TURN_UNITS_PER_MICKEY = 5;
 // The view with which the picture now on the screen was drawn.
 FixedMatrix lastPreviewMatrix = IDENTITY;
 LongVector lastPreviewEye{0, 0, DEFAULT_VIEW_DISTANCE};
-
-void restoreFullClip() { setClipRect(0, 0, screenWidth, screenHeight); }
 
 void clipToPreviewArea()
 {
@@ -63,17 +62,6 @@ void turnFactors(int16_t units, int16_t& s, int16_t& c)
     double angle = units * MOVE_ANGLE_UNIT;
     s = static_cast<int16_t>(runtime::checkedSin(angle) * 16384.0);
     c = static_cast<int16_t>(runtime::checkedCos(angle) * 16384.0);
-}
-
-// Erases the label's rectangle, edges included, with the pointer hidden.
-void eraseArea(const ActiveArea& area)
-{
-    hideMouseCursor();
-    setClipRect(area.x1, area.y1, static_cast<int16_t>(area.x2 + 1),
-                static_cast<int16_t>(area.y2 + 1));
-    clearViewport();
-    restoreFullClip();
-    showMouseCursor();
 }
 
 } // namespace
