@@ -116,13 +116,28 @@ void Cone::scale(double s)
     PrimitiveBase::scale(s);
 }
 
-void Cone::rotateX(double angle) { rotateFramed(*this, *this, WorldAxis::X, angle); }
-void Cone::rotateY(double angle) { rotateFramed(*this, *this, WorldAxis::Y, angle); }
-void Cone::rotateZ(double angle) { rotateFramed(*this, *this, WorldAxis::Z, angle); }
+void Cone::rotateX(double angle)
+{
+    rotateFramed(*this, *this, WorldAxis::X, angle);
+}
+void Cone::rotateY(double angle)
+{
+    rotateFramed(*this, *this, WorldAxis::Y, angle);
+}
+void Cone::rotateZ(double angle)
+{
+    rotateFramed(*this, *this, WorldAxis::Z, angle);
+}
 
-int16_t Cone::vertexCount(int16_t coarseness) { return ringMeshVertexCount(coarseness); }
+int16_t Cone::vertexCount(int16_t coarseness)
+{
+    return ringMeshVertexCount(coarseness);
+}
 
-int16_t Cone::polygonCount(int16_t coarseness) { return ringMeshPolygonCount(coarseness); }
+int16_t Cone::polygonCount(int16_t coarseness)
+{
+    return ringMeshPolygonCount(coarseness);
+}
 
 void Cone::addPolygons(PolygonWorld& chunk, int16_t coarseness)
 {

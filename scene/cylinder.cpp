@@ -123,13 +123,28 @@ void Cylinder::scale(double s)
     PrimitiveBase::scale(s);
 }
 
-void Cylinder::rotateX(double angle) { rotateFramed(*this, *this, WorldAxis::X, angle); }
-void Cylinder::rotateY(double angle) { rotateFramed(*this, *this, WorldAxis::Y, angle); }
-void Cylinder::rotateZ(double angle) { rotateFramed(*this, *this, WorldAxis::Z, angle); }
+void Cylinder::rotateX(double angle)
+{
+    rotateFramed(*this, *this, WorldAxis::X, angle);
+}
+void Cylinder::rotateY(double angle)
+{
+    rotateFramed(*this, *this, WorldAxis::Y, angle);
+}
+void Cylinder::rotateZ(double angle)
+{
+    rotateFramed(*this, *this, WorldAxis::Z, angle);
+}
 
-int16_t Cylinder::vertexCount(int16_t coarseness) { return ringMeshVertexCount(coarseness); }
+int16_t Cylinder::vertexCount(int16_t coarseness)
+{
+    return ringMeshVertexCount(coarseness);
+}
 
-int16_t Cylinder::polygonCount(int16_t coarseness) { return ringMeshPolygonCount(coarseness); }
+int16_t Cylinder::polygonCount(int16_t coarseness)
+{
+    return ringMeshPolygonCount(coarseness);
+}
 
 void Cylinder::addPolygons(PolygonWorld& chunk, int16_t coarseness)
 {
@@ -147,7 +162,10 @@ int16_t ringMeshVertexCount(int16_t coarseness)
     return static_cast<int16_t>(2 * meshCoarseness(coarseness));
 }
 
-int16_t ringMeshPolygonCount(int16_t coarseness) { return meshCoarseness(coarseness); }
+int16_t ringMeshPolygonCount(int16_t coarseness)
+{
+    return meshCoarseness(coarseness);
+}
 
 void addRingMesh(PolygonWorld& chunk, int16_t coarseness, const LongVector& centre,
                  const FixedMatrix& frame, const RingMesh& ring)

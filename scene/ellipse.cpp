@@ -65,13 +65,28 @@ void Ellipse::scale(double s)
     PrimitiveBase::scale(s);
 }
 
-void Ellipse::rotateX(double angle) { rotateFramed(*this, *this, WorldAxis::X, angle); }
-void Ellipse::rotateY(double angle) { rotateFramed(*this, *this, WorldAxis::Y, angle); }
-void Ellipse::rotateZ(double angle) { rotateFramed(*this, *this, WorldAxis::Z, angle); }
+void Ellipse::rotateX(double angle)
+{
+    rotateFramed(*this, *this, WorldAxis::X, angle);
+}
+void Ellipse::rotateY(double angle)
+{
+    rotateFramed(*this, *this, WorldAxis::Y, angle);
+}
+void Ellipse::rotateZ(double angle)
+{
+    rotateFramed(*this, *this, WorldAxis::Z, angle);
+}
 
-int16_t Ellipse::vertexCount(int16_t coarseness) { return latitudeNetVertexCount(coarseness); }
+int16_t Ellipse::vertexCount(int16_t coarseness)
+{
+    return latitudeNetVertexCount(coarseness);
+}
 
-int16_t Ellipse::polygonCount(int16_t coarseness) { return latitudeNetPolygonCount(coarseness); }
+int16_t Ellipse::polygonCount(int16_t coarseness)
+{
+    return latitudeNetPolygonCount(coarseness);
+}
 
 void Ellipse::addPolygons(PolygonWorld& chunk, int16_t coarseness)
 {

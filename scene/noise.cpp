@@ -54,7 +54,10 @@ EMSnoise3D::EMSnoise3D(int16_t seed)
         emsFrame[i] = static_cast<uint8_t>(runtime::nextRandom() * 256 / 32768);
 }
 
-EMSnoise3D::~EMSnoise3D() { freeEmsPages(emsHandle); }
+EMSnoise3D::~EMSnoise3D()
+{
+    freeEmsPages(emsHandle);
+}
 
 void EMSnoise3D::mapPages() const
 {
@@ -67,6 +70,11 @@ void EMSnoise3D::mapPages() const
 double EMSnoise3D::lattice(int16_t x, int16_t y, int16_t z)
 {
     mapPages();
+    return mappedLattice(x, y, z);
+}
+
+double EMSnoise3D::mappedLattice(int16_t x, int16_t y, int16_t z) const
+{
     int32_t index = x + NOISE_LATTICE_SIZE * y + NOISE_LATTICE_SIZE * NOISE_LATTICE_SIZE * z;
     return emsFrame[index] / 256.0;
 }
@@ -76,14 +84,19 @@ double EMSnoise3D::noise(float x, float y, float z)
     LatticeSpan sx = spanOf(x), sy = spanOf(y), sz = spanOf(z);
     double wx = sx.weight, wy = sy.weight, wz = sz.weight;
 
+    // The eight reads of one interpolation follow each other with nothing
+    // between them that could map other pages, so the pages are mapped once
+    // for all of them
+    mapPages();
+
     // Along x at the four (y, z) corners of the cell
     int16_t ys[2] = {sy.cell, sy.next};
     int16_t zs[2] = {sz.cell, sz.next};
     double along[2][2];
     for (int j = 0; j < 2; ++j)
         for (int k = 0; k < 2; ++k)
-            along[j][k] = lattice(sx.cell, ys[j], zs[k]) * (1.0 - wx) +
-                          lattice(sx.next, ys[j], zs[k]) * wx;
+            along[j][k] = mappedLattice(sx.cell, ys[j], zs[k]) * (1.0 - wx) +
+                          mappedLattice(sx.next, ys[j], zs[k]) * wx;
 
     // Then along y and along z
     double b0 = (1.0 - wy) * along[0][0] + wy * along[1][0];

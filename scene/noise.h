@@ -21,7 +21,8 @@ public:
     EMSnoise3D(const EMSnoise3D&) = delete;
     EMSnoise3D& operator=(const EMSnoise3D&) = delete;
 
-    // The value at lattice point (x, y, z), each 0 .. 39: 0 to 255/256.
+    // The value at lattice point (x, y, z), each 0 .. 39: 0 to 255/256. The
+    // page frame is shared, so every read maps the lattice's pages first.
     double lattice(int16_t x, int16_t y, int16_t z);
     // Interpolated noise, 0 to 255/256, of period 1 in each coordinate.
     double noise(float x, float y, float z);
@@ -30,6 +31,8 @@ public:
 
 private:
     void mapPages() const;
+    // A lattice value read with the pages already mapped.
+    double mappedLattice(int16_t x, int16_t y, int16_t z) const;
 };
 
 class EMSturbulence3D : public EMSnoise3D {

@@ -13,7 +13,10 @@ using runtime::checkedSqrt;
 
 namespace {
 
-bool isZero(double x) { return x > -SOLVER_ZERO_EPSILON && x < SOLVER_ZERO_EPSILON; }
+bool isZero(double x)
+{
+    return x > -SOLVER_ZERO_EPSILON && x < SOLVER_ZERO_EPSILON;
+}
 
 // Zero, or so small beside `scale` (the size of the terms it was formed from)
 // that only rounding keeps it from zero.

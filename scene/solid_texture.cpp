@@ -54,9 +54,18 @@ void SolidTexture::scale(double s)
     period = period * s;
 }
 
-void SolidTexture::rotateX(double angle) { rotateFrameX(angle); }
-void SolidTexture::rotateY(double angle) { rotateFrameY(angle); }
-void SolidTexture::rotateZ(double angle) { rotateFrameZ(angle); }
+void SolidTexture::rotateX(double angle)
+{
+    rotateFrameX(angle);
+}
+void SolidTexture::rotateY(double angle)
+{
+    rotateFrameY(angle);
+}
+void SolidTexture::rotateZ(double angle)
+{
+    rotateFrameZ(angle);
+}
 
 Vector3 SolidTexture::colourAt(const Vector3& point) const
 {

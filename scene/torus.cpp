@@ -1,7 +1,7 @@
 #include "scene/torus.h"
 
-#include <utility>
 #include <numbers>
+#include <utility>
 
 #include "platform/core/checked_math.h"
 #include "scene/polygon_world.h"
@@ -131,9 +131,18 @@ void Torus::scale(double s)
     PrimitiveBase::scale(s);
 }
 
-void Torus::rotateX(double angle) { rotateFramed(*this, *this, WorldAxis::X, angle); }
-void Torus::rotateY(double angle) { rotateFramed(*this, *this, WorldAxis::Y, angle); }
-void Torus::rotateZ(double angle) { rotateFramed(*this, *this, WorldAxis::Z, angle); }
+void Torus::rotateX(double angle)
+{
+    rotateFramed(*this, *this, WorldAxis::X, angle);
+}
+void Torus::rotateY(double angle)
+{
+    rotateFramed(*this, *this, WorldAxis::Y, angle);
+}
+void Torus::rotateZ(double angle)
+{
+    rotateFramed(*this, *this, WorldAxis::Z, angle);
+}
 
 int16_t Torus::vertexCount(int16_t coarseness)
 {
@@ -141,7 +150,10 @@ int16_t Torus::vertexCount(int16_t coarseness)
     return static_cast<int16_t>(n * n);
 }
 
-int16_t Torus::polygonCount(int16_t coarseness) { return vertexCount(coarseness); }
+int16_t Torus::polygonCount(int16_t coarseness)
+{
+    return vertexCount(coarseness);
+}
 
 void Torus::addPolygons(PolygonWorld& chunk, int16_t coarseness)
 {

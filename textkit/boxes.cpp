@@ -44,8 +44,9 @@ KitWindow* showBox(WindowClass cls, const char* title, const std::string& text, 
     width = std::min(width, s.width());
     height = std::min(height, s.height());
     const int left = (s.width() - width) / 2, top = (s.height() - height) / 2;
+    // The plain window procedure: the box takes no focus and holds no controls.
     KitWindow* w = kit::createWindowAt(cls, title, {left, top, left + width, top + height}, nullptr,
-                                       applicationWindow, nullptr, 0,
+                                       applicationWindow, cls == SLIDERBOX ? nullptr : kit::normalProcedure, 0,
                                        [&](KitWindow* b) { b->text = text; });
     kit::updateScreen();
     return w;

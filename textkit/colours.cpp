@@ -93,3 +93,6 @@ uint8_t colourAttribute(WindowClass cls, ColourRole role)
     const int c = cls >= 0 && cls < WINDOW_CLASS_COUNT ? cls : NORMAL;
     return static_cast<uint8_t>((kitColours[c][role][0] & 0x0F) | ((kitColours[c][role][1] & 0x0F) << 4));
 }
+
+// A configuration stores the table as it is: 23 classes x 4 roles x 2 bytes.
+static_assert(sizeof(ColourTable) == 184);

@@ -8,6 +8,13 @@
 
 // One control: positions are column and row within the dialog's client area.
 struct ControlTemplate {
+    ControlTemplate(WindowClass cls, const char* text, int column, int row, int height, int width,
+                    int command, const char* help = nullptr, uint16_t attributes = 0)
+        : cls(cls), text(text), column(column), row(row), height(height), width(width),
+          command(command), help(help), attributes(attributes)
+    {
+    }
+
     WindowClass cls = TEXT; // TEXT (label), BOX, BUTTON, EDITBOX (text field),
                             // LISTBOX, COMBOBOX, SPINBUTTON, CHECKBOX
     const char* text = nullptr; // '~' marks a hot key

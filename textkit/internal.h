@@ -110,6 +110,10 @@ void layoutForScreen();
 bool handleMenuKey(int key);
 void runMenuBar(int popdownIndex, bool fromMouse);
 bool handleMenuBarClick(int x, int y);
+// A window's control menu (Restore, Move, Size, Minimize, Maximize, Close).
+void runSystemMenu(KitWindow* w);
+// Moves or sizes a window with the arrow keys until Enter (Esc goes back).
+void runMoveOrSize(KitWindow* w, bool size);
 
 // Dialog parts.
 KitWindow* dialogOf(KitWindow* control);
@@ -141,4 +145,6 @@ int newUndoGroup(KitWindow* w);
 void markRange(KitWindow* w, size_t start, size_t end);
 void ensureCursorVisible(KitWindow* w);
 void cursorMoved(KitWindow* w);
+// Forgets the last search (a new session of the kit).
+void resetSearchState();
 } // namespace kit

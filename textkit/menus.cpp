@@ -119,8 +119,7 @@ void prepareWindowMenu(KitWindow* focusedBefore)
     p->items.clear();
     const std::vector<KitWindow*> list = listedWindows();
     for (size_t i = 0; i < list.size() && i < 9; ++i) {
-        MenuItem item;
-        item.title = "~" + std::to_string(i + 1) + " " + (list[i]->title.empty() ? "Untitled" : list[i]->title);
+        MenuItem item("~" + std::to_string(i + 1) + " " + (list[i]->title.empty() ? "Untitled" : list[i]->title));
         item.command = ID_WINDOW + static_cast<int>(i);
         item.attributes = list[i] == focusedBefore ? static_cast<unsigned>(CHECKED) : 0u;
         item.help = "ID_WINDOW";
@@ -287,13 +286,16 @@ struct MenuRun {
     KitWindow* pop = nullptr;
     KitWindow* cascade = nullptr;
     int chosen = -1;
-    const MenuItem* chosenItem = nullptr;
     bool done = false;
+    // A pop-down of its own (a window's control menu), not one of the bar.
+    bool detached = false;
 
     KitWindow* active() const { return cascade ? cascade : pop; }
 
     void setStatus(const std::string& text)
     {
+        if (!applicationWindow)
+            return;
         applicationWindow->statusText = text;
         invalidateScreen();
     }
@@ -317,6 +319,8 @@ struct MenuRun {
 
     void openCascade()
     {
+        if (!table)
+            return;
         const MenuItem& item = pop->popdown->items[pop->selectedItem];
         PopDownMenu* c = cascadeFor(table, item.command);
         if (!c)
@@ -361,6 +365,12 @@ struct MenuRun {
     void key(int k)
     {
         KitWindow* a = active();
+        if (detached && (k == LEFT_ARROW || k == RIGHT_ARROW))
+            return;
+        if (detached && altKeyCharacter(k)) {
+            done = true;
+            return;
+        }
         switch (k) {
         case LEFT_ARROW:
             if (cascade)
@@ -417,6 +427,13 @@ struct MenuRun {
 
     void click(int x, int y)
     {
+        if (detached) {
+            if (pop->rect.inset(1).contains(x, y))
+                choose(pop, y - pop->rect.top - 1);
+            else
+                done = true;
+            return;
+        }
         if (y == menuBarRow(applicationWindow)) {
             for (int i = 0; i < static_cast<int>(table->popdowns.size()); ++i) {
                 const int left = menuBarTitleX(applicationWindow, i);
@@ -443,7 +460,106 @@ struct MenuRun {
     }
 };
 
+void runMenuLoop(MenuRun& run)
+{
+    while (!run.done && (applicationWindow || run.detached) && !run.pop->closed) {
+        processPostedMessages();
+        updateScreen();
+        const InputEvent e = terminal->readEvent(Wait::Yes);
+        switch (e.type) {
+        case InputEvent::Type::Key: run.key(e.key); break;
+        case InputEvent::Type::MousePress: run.click(e.x, e.y); break;
+        case InputEvent::Type::Resize: layoutForScreen(); break;
+        default: break;
+        }
+    }
+}
+
+// The control menu of a window: what it can do in its present state.
+PopDownMenu& systemMenuFor(const KitWindow* w)
+{
+    static PopDownMenu menu("", "", nullptr,
+                            {{"~Restore", ID_SYSRESTORE, 0, 0, "ID_SYSRESTORE"},
+                             {"~Move", ID_SYSMOVE, 0, 0, "ID_SYSMOVE"},
+                             {"~Size", ID_SYSSIZE, 0, 0, "ID_SYSSIZE"},
+                             {"Mi~nimize", ID_SYSMINIMIZE, 0, 0, "ID_SYSMINIMIZE"},
+                             {"Ma~ximize", ID_SYSMAXIMIZE, 0, 0, "ID_SYSMAXIMIZE"},
+                             {MENU_SEPARATOR},
+                             {"~Close", ID_SYSCLOSE, CTRL_F4, 0, "ID_SYSCLOSE"}});
+    const bool normal = w->condition == WindowCondition::Normal;
+    const bool minmax = w->attributes & MINMAXBOX;
+    const bool can[] = {
+        !normal,
+        (w->attributes & MOVEABLE) && w->condition != WindowCondition::Maximised,
+        (w->attributes & SIZEABLE) && normal,
+        minmax && w->condition != WindowCondition::Minimised,
+        minmax && w->condition != WindowCondition::Maximised,
+    };
+    for (size_t i = 0; i < std::size(can); ++i)
+        menu.items[i].attributes = can[i] ? 0u : static_cast<unsigned>(INACTIVE);
+    return menu;
+}
+
 } // namespace
+
+void runSystemMenu(KitWindow* w)
+{
+    if (!w || w->closed || !terminal)
+        return;
+    MenuRun run;
+    run.table = nullptr;
+    run.before = w;
+    run.detached = true;
+    run.pop = openPopdownWindow(systemMenuFor(w), w->rect.left + 1, w->rect.top + 1, w);
+    runMenuLoop(run);
+    if (!w->closed)
+        giveFocus(w);
+    destroyWindow(run.pop);
+    invalidateScreen();
+    if (run.chosen >= 0 && !w->closed)
+        sendWindowMessage(w, COMMAND, run.chosen, 0);
+}
+
+void runMoveOrSize(KitWindow* w, bool size)
+{
+    if (!w || w->closed || !terminal)
+        return;
+    const Rect original = w->rect;
+    const Rect area = w->parent ? clientRect(w->parent) : screenRect();
+    bool done = false;
+    while (!done && !w->closed) {
+        updateScreen();
+        const InputEvent e = terminal->readEvent(Wait::Yes);
+        if (e.type == InputEvent::Type::Resize) {
+            layoutForScreen();
+            continue;
+        }
+        if (e.type != InputEvent::Type::Key)
+            continue;
+        int dx = 0, dy = 0;
+        switch (e.key) {
+        case LEFT_ARROW: dx = -1; break;
+        case RIGHT_ARROW: dx = 1; break;
+        case UP_ARROW: dy = -1; break;
+        case DOWN_ARROW: dy = 1; break;
+        case ENTER: done = true; break;
+        case ESC:
+            moveWindowTo(w, original.left, original.top);
+            resizeWindowTo(w, original.width(), original.height());
+            done = true;
+            break;
+        default: break;
+        }
+        if (size) {
+            resizeWindowTo(w, std::clamp(w->rect.width() + dx, 10, std::max(10, area.right - w->rect.left)),
+                           std::clamp(w->rect.height() + dy, 3, std::max(3, area.bottom - w->rect.top)));
+        } else {
+            // The title stays within reach.
+            moveWindowTo(w, std::clamp(w->rect.left + dx, area.left - w->rect.width() + 6, area.right - 6),
+                         std::clamp(w->rect.top + dy, area.top, std::max(area.top, area.bottom - 1)));
+        }
+    }
+}
 
 void runMenuBar(int popdownIndex, bool)
 {
@@ -455,17 +571,7 @@ void runMenuBar(int popdownIndex, bool)
     if (run.table->popdowns.empty())
         return;
     run.open(popdownIndex);
-    while (!run.done && applicationWindow) {
-        processPostedMessages();
-        updateScreen();
-        const InputEvent e = terminal->readEvent(Wait::Yes);
-        switch (e.type) {
-        case InputEvent::Type::Key: run.key(e.key); break;
-        case InputEvent::Type::MousePress: run.click(e.x, e.y); break;
-        case InputEvent::Type::Resize: layoutForScreen(); break;
-        default: break;
-        }
-    }
+    runMenuLoop(run);
     run.closeCascade();
     if (!applicationWindow)
         return;
@@ -501,6 +607,10 @@ bool handleMenuKey(int key)
         return false;
     if (key == F10) {
         runMenuBar(0, false);
+        return true;
+    }
+    if (key == ALT_MINUS && focusedWindow && (focusedWindow->attributes & CONTROLBOX)) {
+        runSystemMenu(focusedWindow);
         return true;
     }
     if (const char c = altKeyCharacter(key)) {

@@ -3,6 +3,7 @@
 // operations on its items.
 
 #include <string>
+#include <utility>
 #include <vector>
 
 struct KitWindow;
@@ -20,6 +21,13 @@ constexpr char MENU_SEPARATOR_CHAR = '\xC4';
 inline const char* const MENU_SEPARATOR = "\xC4";
 
 struct MenuItem {
+    MenuItem(std::string title, int command = 0, int accelerator = 0, unsigned attributes = 0,
+             std::string help = "")
+        : title(std::move(title)), command(command), accelerator(accelerator), attributes(attributes),
+          help(std::move(help))
+    {
+    }
+
     std::string title;       // '~' marks the hot key
     int command = 0;
     int accelerator = 0;     // a key code, 0 for none
@@ -31,6 +39,13 @@ struct MenuItem {
 using MenuPrepareProc = void (*)(KitWindow* focusedBefore);
 
 struct PopDownMenu {
+    PopDownMenu(std::string title, std::string statusText, MenuPrepareProc prepare,
+                std::vector<MenuItem> items, int cascadeOf = 0)
+        : title(std::move(title)), statusText(std::move(statusText)), prepare(prepare),
+          items(std::move(items)), cascadeOf(cascadeOf)
+    {
+    }
+
     std::string title;
     std::string statusText;
     MenuPrepareProc prepare = nullptr;

@@ -258,6 +258,7 @@ void shutdownMessaging()
     std::free(clipboardText);
     clipboardText = nullptr;
     clipboardLength = 0;
+    resetSearchState();
     ownedTerminal.reset();
     terminal = nullptr;
     givenTerminal = nullptr;

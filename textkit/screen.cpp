@@ -225,7 +225,7 @@ void paintWindowTree(KitWindow* w, const Rect& parentClip)
             }
         }
         if (w->attributes & HASBORDER)
-            paintFrame(w, own.empty() ? clip : clip);
+            paintFrame(w, own);
     }
     const Rect inner = clientRect(w).intersect(clip);
     for (KitWindow* child : std::vector<KitWindow*>(w->children))

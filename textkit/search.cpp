@@ -104,6 +104,18 @@ bool findNext(KitWindow* box)
 
 } // namespace
 
+namespace kit {
+
+void resetSearchState()
+{
+    lastSearch.clear();
+    lastReplacement.clear();
+    matchCase = false;
+    replaceEvery = false;
+}
+
+} // namespace kit
+
 void runSearchDialog(KitWindow* box)
 {
     if (!box)

@@ -399,6 +399,8 @@ int normalProcedure(KitWindow* w, Message m, long p1, long p2)
             case ID_SYSMINIMIZE: return sendWindowMessage(w, MINIMIZE, 0, 0);
             case ID_SYSMAXIMIZE: return sendWindowMessage(w, MAXIMIZE, 0, 0);
             case ID_SYSCLOSE: sendWindowMessage(w, CLOSE_WINDOW, 0, 0); return 1;
+            case ID_SYSMOVE: runMoveOrSize(w, false); return 1;
+            case ID_SYSSIZE: runMoveOrSize(w, true); return 1;
             default: break;
             }
         }
@@ -422,7 +424,7 @@ int normalProcedure(KitWindow* w, Message m, long p1, long p2)
         const Rect r = w->rect;
         if ((w->attributes & HASBORDER) && y == r.top) {
             if ((w->attributes & CONTROLBOX) && x >= r.left + 1 && x <= r.left + 3) {
-                sendWindowMessage(w, CLOSE_WINDOW, 0, 0);
+                runSystemMenu(w);
                 return 1;
             }
             if ((w->attributes & MINMAXBOX) && x == r.right - 3) {

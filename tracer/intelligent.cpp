@@ -25,11 +25,11 @@ void storeTraced(int x, int y, RowBuffer& row, const RenderJob& job, const Vecto
 
 // The pixels a refinement pass visits and the neighbours it decides from.
 struct PassShape {
-    int rowStart;    // in steps of `step` from here
-    int rowMargin;   // while y < height - rowMargin
+    int rowStart;  // in steps of `step` from here
+    int rowMargin; // while y < height - rowMargin
     int columnStart;
     int columnMargin;
-    bool diagonal;   // neighbours at the corners (centres) or the sides (midpoints)
+    bool diagonal; // neighbours at the corners (centres) or the sides (midpoints)
 };
 
 enum class Pass { Centres, VerticalMidpoints, HorizontalMidpoints };
@@ -209,8 +209,7 @@ int refineVerticalMidpoints(const RenderJob& job, int step, int interpolateThres
 int refineHorizontalMidpoints(const RenderJob& job, int step, int interpolateThreshold,
                               int supersampleThreshold)
 {
-    return refine(Pass::HorizontalMidpoints, job, step, interpolateThreshold,
-                  supersampleThreshold);
+    return refine(Pass::HorizontalMidpoints, job, step, interpolateThreshold, supersampleThreshold);
 }
 
 bool computedByPasses(int x, int y, int width, int height)

@@ -11,8 +11,8 @@ constexpr double MAX_LEVEL = PREVIEW_LEVELS - 1;
 // A palette index of a ramp: trunc(63 · v + ramp), never below the ramp.
 uint8_t rampIndex(double v, int ramp)
 {
-    return static_cast<uint8_t>(std::clamp<int32_t>(truncate32(MAX_LEVEL * v + ramp), ramp,
-                                                    ramp + PREVIEW_LEVELS - 1));
+    return static_cast<uint8_t>(
+        std::clamp<int32_t>(truncate32(MAX_LEVEL * v + ramp), ramp, ramp + PREVIEW_LEVELS - 1));
 }
 
 // Screen positions of the three drawn pixels of a cell, red, green, blue.
@@ -79,7 +79,8 @@ void drawTracedCell(PreviewSurface& surface, const PreviewGeometry& g, int x, in
     // The errors earlier cells left in this cell's pixels
     if (dither) {
         for (int c = 0; c < 3; ++c)
-            channel[c] += surface.getPixel(p.x[c], p.y[c]) / static_cast<double>(DITHER_ERROR_SCALE);
+            channel[c] +=
+                surface.getPixel(p.x[c], p.y[c]) / static_cast<double>(DITHER_ERROR_SCALE);
     }
 
     // Clamp at full intensity and quantise to the 64 levels

@@ -17,10 +17,10 @@ constexpr int BLUE_RAMP = 128;
 
 // Where the preview of one render lies, fixed at its start.
 struct PreviewGeometry {
-    int16_t step;        // previewStep
-    int16_t cellsWide;   // pw = width / step
-    int16_t cellsHigh;   // ph = height / step
-    int16_t x0;          // screen position of cell (0, 0)
+    int16_t step;      // previewStep
+    int16_t cellsWide; // pw = width / step
+    int16_t cellsHigh; // ph = height / step
+    int16_t x0;        // screen position of cell (0, 0)
     int16_t y0;
     int16_t drawnAcross; // cells that are drawn in a row: (width - 1) / step + 1
     int16_t drawnDown;   // rows of cells that are drawn

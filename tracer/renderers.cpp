@@ -36,7 +36,10 @@ private:
     BasicWindow& status;
 };
 
-void clipToScreen() { setClipRect(0, 0, screenWidth, screenHeight); }
+void clipToScreen()
+{
+    setClipRect(0, 0, screenWidth, screenHeight);
+}
 
 // Erases the CANCEL button and puts an OK button in its place.
 void swapCancelForOk(Window& status, ActiveArea* cancel)
@@ -62,8 +65,8 @@ RenderOutcome renderInWindows(RendererKind kind, int16_t width, int16_t height,
 
     // The status window along the bottom, with its CANCEL button
     SaveWindow status(static_cast<int16_t>(w / 2), static_cast<int16_t>(h - 45),
-                      static_cast<int16_t>(w / 2 + 200), static_cast<int16_t>(h - 10),
-                      paintNothing, defaultFramePainter);
+                      static_cast<int16_t>(w / 2 + 200), static_cast<int16_t>(h - 10), paintNothing,
+                      defaultFramePainter);
     auto* cancel = new Button(static_cast<int16_t>(status.x1 + 70),
                               static_cast<int16_t>(status.y1 + 8), cancelIcon, doNothing);
     status.addArea(cancel);

@@ -18,10 +18,9 @@ bool TraceImageFile::writeHeader(int16_t width, int16_t height)
 {
     const auto w = static_cast<uint16_t>(width);
     const auto h = static_cast<uint16_t>(height);
-    const unsigned char bytes[4] = {static_cast<unsigned char>(w & 0xff),
-                                    static_cast<unsigned char>(w >> 8),
-                                    static_cast<unsigned char>(h & 0xff),
-                                    static_cast<unsigned char>(h >> 8)};
+    const unsigned char bytes[4] = {
+        static_cast<unsigned char>(w & 0xff), static_cast<unsigned char>(w >> 8),
+        static_cast<unsigned char>(h & 0xff), static_cast<unsigned char>(h >> 8)};
     // Two words, two writes: either failing means no header.
     const bool ok = std::fwrite(bytes, 2, 1, file) == 1 && std::fwrite(bytes + 2, 2, 1, file) == 1;
     return ok;

@@ -9,7 +9,6 @@
 #include "scene/solid_texture.h"
 #include "tracer/scene_links.h"
 
-
 TracerCounters tracerCounters;
 
 namespace {
@@ -17,7 +16,10 @@ namespace {
 constexpr Vector3 BLACK = {0.0, 0.0, 0.0};
 constexpr Vector3 UNFILTERED = {1.0, 1.0, 1.0};
 
-Vector3 bytesOverFull(const Colour& c) { return {c.red / 255.0, c.green / 255.0, c.blue / 255.0}; }
+Vector3 bytesOverFull(const Colour& c)
+{
+    return {c.red / 255.0, c.green / 255.0, c.blue / 255.0};
+}
 
 // The object's own colour bytes; black for an object without them.
 Vector3 ownColour(PrimitiveBase& object)
@@ -126,8 +128,7 @@ Vector3 shadowFilter(Vector3 point, Vector3 toLight, Vector3 lightPosition)
     return shadowFilterInSiblings(sceneRoot, point, toLight, maxDist);
 }
 
-Vector3 shadowFilterInSiblings(const Bound* node, Vector3 origin, Vector3 direction,
-                               double maxDist)
+Vector3 shadowFilterInSiblings(const Bound* node, Vector3 origin, Vector3 direction, double maxDist)
 {
     Vector3 f = shadowFilterInBound(node, origin, direction, maxDist);
     for (const Bound* sibling = node->nextSibling; sibling != nullptr;
@@ -234,8 +235,8 @@ void shadeLocal(Ray& ray, const Vector3& normal, const Vector3& point, const Vec
                     truncate32(lightBytes.green * s) / 255.0,
                     truncate32(lightBytes.blue * s) / 255.0,
                 };
-                ray.colour = ray.colour +
-                             mul(mul(colour, lightColour) * diffuse * nl + highlightColour, f);
+                ray.colour =
+                    ray.colour + mul(mul(colour, lightColour) * diffuse * nl + highlightColour, f);
             }
         } else {
             // Back-lit: the transmitted highlight about the mirrored view

@@ -22,9 +22,15 @@ constexpr double MIN_COEFFICIENT = 1e-12;
 constexpr int16_t MAX_TRACE_DEPTH = 8;
 
 // Channel-by-channel product of two colours, or of a colour and a factor.
-inline Vector3 mul(const Vector3& a, const Vector3& b) { return {a.x * b.x, a.y * b.y, a.z * b.z}; }
+inline Vector3 mul(const Vector3& a, const Vector3& b)
+{
+    return {a.x * b.x, a.y * b.y, a.z * b.z};
+}
 
-inline double channelSum(const Vector3& v) { return v.x + v.y + v.z; }
+inline double channelSum(const Vector3& v)
+{
+    return v.x + v.y + v.z;
+}
 
 // True for the open surfaces whose inside can be seen (cylinders and cones):
 // their exit hits count, with the normal turned to face the ray.

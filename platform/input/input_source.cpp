@@ -21,8 +21,8 @@ public:
     void pump() override {}
     void idle() override
     {
-        endRunForInput("the program waits for input, but this run has no input: it is headless "
-                       "and no input script is set (LUMO_SCRIPT)");
+        endRunForInput("the program waits for input, but this run has no input: it has no "
+                       "window and no input script is set (LUMO_SCRIPT)");
     }
     Clock& clock() override { return virtualClock; }
 
@@ -34,8 +34,11 @@ std::unique_ptr<InputSource> chooseSource()
 {
     if (auto script = inputScriptPath())
         return loadScriptInputSource(*script);
-    if (displayChoice() == Display::Window)
-        return makeSdlInputSource();
+    // A window that could not be opened, or that no one can type into,
+    // leaves the run without input.
+    if (displayChoice() == Display::Window && windowPresenterActive())
+        if (auto window = makeSdlInputSource())
+            return window;
     return makeNoInputSource();
 }
 

@@ -24,16 +24,17 @@ public:
 };
 
 // The current source; chosen on first use from the host settings: the input
-// script when one is set, else the window when the display is a window, else
-// a source that has no input at all.
+// script when one is set, else the window when the display is a window and
+// it could be opened, else a source that has no input at all.
 InputSource& inputSource();
 void setInputSource(std::unique_ptr<InputSource> source);
 
-// The source for a headless run without a script: no events; the first wait
-// for input ends the run.
+// The source for a run without a window and without a script: no events;
+// the first wait for input ends the run.
 std::unique_ptr<InputSource> makeNoInputSource();
 
-// The source that reads the SDL2 event queue of the presenter's window.
+// The source that reads the SDL2 event queue of the presenter's window; null
+// when SDL runs a stand-in driver that no person can type into.
 std::unique_ptr<InputSource> makeSdlInputSource();
 
 // How the run ends when its input fails: the program waits for input that

@@ -9,6 +9,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 #include "platform/input/input_source.h"
 #include "platform/input/interrupts.h"
@@ -190,6 +191,13 @@ private:
 
 } // namespace
 
-std::unique_ptr<InputSource> makeSdlInputSource() { return std::make_unique<SdlInputSource>(); }
+std::unique_ptr<InputSource> makeSdlInputSource()
+{
+    // SDL's stand-in drivers open windows that nobody can type into.
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (driver && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0))
+        return nullptr;
+    return std::make_unique<SdlInputSource>();
+}
 
 } // namespace host

@@ -150,7 +150,8 @@ DecodedInput decodeCsi(std::string_view bytes, bool complete)
     size_t i = 2;
     while (i < bytes.size()) {
         const unsigned char c = static_cast<unsigned char>(bytes[i]);
-        if (c >= 0x40 && c <= 0x7E && !(i == 2 && c == '<'))
+        // rxvt ends its Shift and Ctrl forms with '$' and '^'.
+        if ((c >= 0x40 && c <= 0x7E && !(i == 2 && c == '<')) || c == '$' || c == '^')
             break;
         if (c < 0x20 || c > 0x7E) // not a sequence after all
             return give(i, 0);

@@ -15,16 +15,18 @@ public:
     int scale() const override { return 1; }
 };
 
+// Chosen at the first use and kept to the end of the process, past the exit
+// handlers that set text mode (which presents once more).
 Presenter& presenter()
 {
-    static std::unique_ptr<Presenter> chosen = [] {
+    static Presenter* chosen = [] {
         std::unique_ptr<Presenter> window;
         if (displayChoice() == Display::Window) {
             window = makeWindowPresenter(windowScale());
             if (!window)
                 std::fprintf(stderr, "lumo: no window can be opened; running headless\n");
         }
-        return window ? std::move(window) : std::unique_ptr<Presenter>(new HeadlessPresenter);
+        return window ? window.release() : new HeadlessPresenter;
     }();
     return *chosen;
 }

@@ -20,10 +20,12 @@ constexpr uint8_t MODE13_MISC = 0x63;
 constexpr uint8_t TEXT_MEMORY_MODE = 0x02;
 constexpr uint8_t TEXT_GRAPHICS_MODE = 0x10, TEXT_MISC_GRAPHICS = 0x0E;
 
+// The card lives until the process ends, past every exit handler (the
+// programs restore text mode from one), so it is never destroyed.
 std::unique_ptr<VideoCard>& cardSlot()
 {
-    static std::unique_ptr<VideoCard> card;
-    return card;
+    static auto* card = new std::unique_ptr<VideoCard>;
+    return *card;
 }
 
 int& installedModel()

@@ -28,8 +28,9 @@ constexpr uint32_t FILE_BYTES = VIDEO_MEMORY_BYTES + WINDOW_BYTES;
 
 VideoMemory& VideoMemory::instance()
 {
-    static VideoMemory memory;
-    return memory;
+    // Never destroyed: exit handlers still reach video memory.
+    static auto* memory = new VideoMemory;
+    return *memory;
 }
 
 VideoMemory::VideoMemory()

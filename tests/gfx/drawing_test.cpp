@@ -299,6 +299,36 @@ TEST_F(Drawing, RgbCells)
     EXPECT_EQ(at(30, 20), 0); // the right end is exclusive
 }
 
+TEST_F(Drawing, RgbPolygonAndDiscFillCells)
+{
+    // Cell rows 0..9 of a 20 x 20 square (the bottom row is not drawn), the
+    // span's right end exclusive.
+    const int16_t square[] = {0, 0, 20, 0, 20, 20, 0, 20};
+    fillRgbPolygon(square, 4, 200, 100, 40);
+    EXPECT_EQ(at(0, 0), 50);
+    EXPECT_EQ(at(1, 0), 64 + 25);
+    EXPECT_EQ(at(0, 1), 128 + 10);
+    EXPECT_EQ(at(1, 1), 0);
+    EXPECT_EQ(at(18, 18), 50);
+    EXPECT_EQ(at(20, 0), 0);
+    EXPECT_EQ(at(0, 20), 0);
+    // Components are taken as bytes: -1 is 255.
+    clearScreen();
+    fillRgbPolygon(square, 4, -1, 0, 0);
+    EXPECT_EQ(at(0, 0), 63);
+
+    clearScreen();
+    fillRgbCircle(100, 100, 10, 252, 0, 0);
+    Pixels red = pixelsOf(63);
+    EXPECT_GT(red.size(), 200u);
+    for (auto [x, y] : red) {
+        EXPECT_EQ(x % 2, 0);
+        EXPECT_EQ(y % 2, 0);
+        int cx = x / 2 - 100, cy = y / 2 - 100;
+        EXPECT_LE(cx * cx + cy * cy, 11 * 11) << x << "," << y;
+    }
+}
+
 TEST_F(Drawing, RampPalettes)
 {
     setPaletteEntry(200, 1, 2, 3);

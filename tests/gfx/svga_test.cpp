@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 
 namespace {
 
@@ -292,6 +293,19 @@ TEST(SuperVga, RestoreTextModeLeavesStartZeroAndMode3)
         EXPECT_EQ(card().displayStart(), 0u);
         EXPECT_EQ(visiblePage, 0);
     }
+}
+
+TEST(SuperVgaDeathTest, RestoreTextModeRunsAsAnExitHandler)
+{
+    // Registered before the card and the monitor first exist, as the
+    // programs do: it runs after the static objects made later are gone.
+    EXPECT_EXIT(
+        {
+            std::atexit(restoreTextMode);
+            useScreen(CHIP_TSENG4, 0x2E);
+            std::exit(0);
+        },
+        testing::ExitedWithCode(0), "");
 }
 
 TEST(SuperVga, VisiblePageZeroProgramsStartZero)

@@ -25,6 +25,7 @@
 #include "platform/input/keyboard.h"
 #include "platform/input/mouse_driver.h"
 #include "platform/input/script_source.h"
+#include "platform/video/video_services.h"
 
 struct InputEnded : std::runtime_error {
     using std::runtime_error::runtime_error;
@@ -78,6 +79,7 @@ protected:
         emm::installManager(64);
         emsPresent = 0;
         initEms();
+        pc::installVideoCard(CHIP_VESA);
         setGraphicsMode(CHIP_VESA, 0x101);
         for (int16_t i = 0; i < 256; ++i)
             setPaletteEntry(i, 0, 0, 0);

@@ -6,6 +6,7 @@
 #include "gfx/boxes.h"
 #include "gfx/font.h"
 #include "modeller/fatal.h"
+#include "platform/video/video_services.h"
 
 namespace {
 
@@ -307,6 +308,42 @@ TEST_F(SavedAreaTest, ADialogPutsBackEveryPixelWithAndWithoutExpandedMemory)
         EXPECT_EQ(clipRight, screenWidth - 1);
         EXPECT_EQ(clipBottom, screenHeight - 1);
     }
+}
+
+TEST_F(SavedAreaTest, EveryAdapterFamilyGetsItsPixelsBack)
+{
+    struct Case {
+        ChipType chip;
+        int16_t mode;
+    };
+    const Case cases[] = {{CHIP_PARADISE, 0x5F}, {CHIP_ATI, 0x62},   {CHIP_TSENG4, 0x2E},
+                          {CHIP_TRIDENT, 0x5D},  {CHIP_VIDEO7, 0x67}, {CHIP_CHIPS, 0x79},
+                          {CHIP_OAK, 0x53},      {CHIP_VESA, 0x103}};
+    for (const auto& c : cases) {
+        shutdownWindowSystem();
+        pc::installVideoCard(c.chip);
+        setGraphicsMode(c.chip, c.mode);
+        initWindowSystem();
+        for (bool expanded : {true, false}) {
+            emsPresent = expanded;
+            paintPattern();
+            auto before = wholeScreen();
+            {
+                // Tall enough to cross several bank ends.
+                SaveWindow dialog(37, 20, 601, 460, paintNothing, drawPanel);
+                showMouseCursor();
+                host::mouseMotion(13, 7);
+                tick();
+            }
+            hideMouseCursor();
+            EXPECT_EQ(screenDifference(wholeScreen(), before), "")
+                << "chip " << c.chip << (expanded ? ", expanded memory" : ", heap");
+        }
+    }
+    shutdownWindowSystem();
+    pc::installVideoCard(CHIP_VESA);
+    setGraphicsMode(CHIP_VESA, 0x101);
+    initWindowSystem();
 }
 
 TEST_F(SavedAreaTest, TwoHundredRowsOfFourHundredPixelsTakeFivePages)

@@ -20,7 +20,13 @@ TEST(Cone, EdgeCases)
     EXPECT_TRUE(near(cone.position, {0, 0, 0}));
     EXPECT_EQ(cone.cut, 0);
     const RayCase cases[] = {
-        {"across at half height", {0, 1, -5}, {0, 0, 1}, 7, 5.5, Vector3{0, 1, 2} / ROOT5, 4.5,
+        {"across at half height",
+         {0, 1, -5},
+         {0, 0, 1},
+         7,
+         5.5,
+         Vector3{0, 1, 2} / ROOT5,
+         4.5,
          Vector3{0, 1, -2} / ROOT5},
         {"above the apex", {0, 3, -5}, {0, 0, 1}, 4, 0, NONE, 0, NONE},
         {"below the base", {0, -1, -5}, {0, 0, 1}, 4, 0, NONE, 0, NONE},
@@ -157,8 +163,14 @@ TEST(Cone, Scale)
     pointed.scale(-1);
     EXPECT_EQ(pointed.height, 2);
     EXPECT_TRUE(near(pointed.position, {0, 0, 0}));
-    expectHit(pointed, {"across the mirrored cone", {0, -1, -5}, {0, 0, 1}, 7, 5.5,
-                        Vector3{0, -1, 2} / ROOT5, 4.5, Vector3{0, -1, -2} / ROOT5});
+    expectHit(pointed, {"across the mirrored cone",
+                        {0, -1, -5},
+                        {0, 0, 1},
+                        7,
+                        5.5,
+                        Vector3{0, -1, 2} / ROOT5,
+                        4.5,
+                        Vector3{0, -1, -2} / ROOT5});
     double t1, t2;
     Vector3 n1, n2;
     EXPECT_EQ(pointed.intersect({{0, 1, -5}, {0, 0, 1}}, t1, t2, n1, n2) & 3, 0);

@@ -124,8 +124,7 @@ TEST(CurvedRays, Ellipsoid)
                     },
                     true};
         double reach = std::max({s[0], s[1], s[2]});
-        checkRays("ellipsoid", ellipse, model, rng, f.origin, tally,
-                  raysAlongAxes(f, reach, rng));
+        checkRays("ellipsoid", ellipse, model, rng, f.origin, tally, raysAlongAxes(f, reach, rng));
     }
     EXPECT_GT(tally.hits, tally.rays / 5);
 }
@@ -448,22 +447,20 @@ TEST(CurvedRays, Torus)
             double offset = (unitInterval(rng) * 2 - 1) * (tm.a + tm.b);
             switch (i % 4) {
             case 0: // parallel to the ring plane, across the ring
-                extra.push_back({fr.origin + height * fr.axes[1] - 3 * side + offset * radial,
-                                 side});
+                extra.push_back(
+                    {fr.origin + height * fr.axes[1] - 3 * side + offset * radial, side});
                 break;
             case 1: // in the ring plane through the centre
                 extra.push_back({fr.origin - 3 * radial, radial});
                 break;
             case 2: // along the axis through the tube
-                extra.push_back({fr.origin + (tm.a + 0.9 * offset / (tm.a + tm.b) * tm.b) *
-                                                 radial +
+                extra.push_back({fr.origin + (tm.a + 0.9 * offset / (tm.a + tm.b) * tm.b) * radial +
                                      3 * fr.axes[1],
                                  -fr.axes[1]});
                 break;
             default: // within a plane through the axis
-                extra.push_back(
-                    {fr.origin + 3 * radial + 2 * height * fr.axes[1],
-                     unit(-radial + (unitInterval(rng) - 0.5) * fr.axes[1])});
+                extra.push_back({fr.origin + 3 * radial + 2 * height * fr.axes[1],
+                                 unit(-radial + (unitInterval(rng) - 0.5) * fr.axes[1])});
                 break;
             }
         }

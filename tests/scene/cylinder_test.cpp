@@ -24,8 +24,7 @@ TEST(Cylinder, EdgeCases)
     Cylinder tube({0, 0, 0}, 1, 2, WHITE);
     const RayCase cases[] = {
         {"across the middle", {0, 0, -5}, {0, 0, 1}, 7, 6, {0, 0, 1}, 4, {0, 0, -1}},
-        {"grazing the end circles' height", {0, 1, -5}, {0, 0, 1}, 7, 6, {0, 0, 1}, 4,
-         {0, 0, -1}},
+        {"grazing the end circles' height", {0, 1, -5}, {0, 0, 1}, 7, 6, {0, 0, 1}, 4, {0, 0, -1}},
         {"beyond the end", {0, 1.5, -5}, {0, 0, 1}, 4, 0, NONE, 0, NONE},
         {"from the centre", {0, 0, 0}, {0, 0, 1}, 5, 1, {0, 0, 1}, 0, NONE},
         {"tangent", {1, 0, -5}, {0, 0, 1}, 11, 5, {1, 0, 0}, 5, {1, 0, 0}},
@@ -113,7 +112,7 @@ TEST(Cylinder, FramesFromEndPoints)
     struct Case {
         Vector3 end1, end2;
     } cases[] = {
-        {{0, 0, 0}, {0, 0, 1}},  {{1, 2, 3}, {-1, 0.5, 4}}, {{0, 0, 0}, {1, 1, 1}},
+        {{0, 0, 0}, {0, 0, 1}},    {{1, 2, 3}, {-1, 0.5, 4}}, {{0, 0, 0}, {1, 1, 1}},
         {{2, 2, 2}, {-1, -1, -1}}, {{0, 0, 0}, {0, 3, 0}},
     };
     for (const Case& c : cases) {
@@ -132,8 +131,9 @@ TEST(Cylinder, FramesFromEndPoints)
         // The end points are the ends of the tube: a ray along the surface
         // line from end1 hits at the far end's height
         Vector3 across = tube.rows[0];
-        expectHit(tube, {"a ray across the tube at end2", c.end2 - 2.0 * across + 1e-3 * -unit(axis),
-                         across, 7, 2.5, across, 1.5, -across});
+        expectHit(tube,
+                  {"a ray across the tube at end2", c.end2 - 2.0 * across + 1e-3 * -unit(axis),
+                   across, 7, 2.5, across, 1.5, -across});
     }
     EXPECT_TRUE(runsWithoutFault([] { Cylinder tube({0, 0, 0}, {1, 1, 1}, 0.5, WHITE); }));
 }
@@ -150,8 +150,8 @@ TEST(Cylinder, ScaleKeepsTheRatioAndTheShape)
     EXPECT_EQ(tube.radius, 2);
     EXPECT_EQ(tube.length, 4);
     EXPECT_TRUE(near(tube.position, {-1, 0, 0}));
-    expectHit(tube, {"across the mirrored tube", {-1, 0, -5}, {0, 0, 1}, 7, 6, {0, 0, 1}, 4,
-                     {0, 0, -1}});
+    expectHit(tube,
+              {"across the mirrored tube", {-1, 0, -5}, {0, 0, 1}, 7, 6, {0, 0, 1}, 4, {0, 0, -1}});
 }
 
 TEST(Cylinder, Preview)

@@ -36,8 +36,8 @@ TEST(Ellipse, EqualSemiAxesAnswerAsTheUnitSphere)
 TEST(Ellipse, LongAxisAlongXAndTurnedOntoY)
 {
     Ellipse ellipse({0, 0, 0}, 2, 1, 1, WHITE);
-    expectHit(ellipse, {"along the long axis", {-5, 0, 0}, {1, 0, 0}, 7, 7, {1, 0, 0}, 3,
-                        {-1, 0, 0}});
+    expectHit(ellipse,
+              {"along the long axis", {-5, 0, 0}, {1, 0, 0}, 7, 7, {1, 0, 0}, 3, {-1, 0, 0}});
 
     ellipse.rotateZ(std::numbers::pi / 2);
     EXPECT_TRUE(near(ellipse.rows[0], {0, -1, 0}, 1e-15));
@@ -60,8 +60,14 @@ TEST(Ellipse, MissesAndRaysFromInside)
         {"passing beside", {1, 0, -5}, {1, 0, 0}, 0, 0, none, 0, none},
         {"moving away", {1, 0, 5}, {0, 0, 1}, 0, 0, none, 0, none},
         {"from the centre along Z", {1, 0, 0}, {0, 0, 1}, 5, 0.5, {0, 0, 1}, 0, none},
-        {"from the centre along Y, direction not unit", {1, 0, 0}, {0, 3, 0}, 5, 1, {0, 1, 0},
-         0, none},
+        {"from the centre along Y, direction not unit",
+         {1, 0, 0},
+         {0, 3, 0},
+         5,
+         1,
+         {0, 1, 0},
+         0,
+         none},
         {"grazing the top", {1, 1, -5}, {0, 0, 1}, 11, 5, {0, 1, 0}, 5, {0, 1, 0}},
     };
     for (const RayCase& c : cases)
@@ -81,8 +87,9 @@ TEST(Ellipse, ScaleMultipliesTheSemiAxesAndKeepsThemPositive)
     ellipse.scale(-2);
     EXPECT_TRUE(near(ellipse.position, {-2, 0, 0}));
     EXPECT_EQ(ellipse.semiAxes[2], 3);
-    expectHit(ellipse, {"through the mirrored centre", {-2, 0, -5}, {0, 0, 1}, 7, 8, {0, 0, 1},
-                        2, {0, 0, -1}});
+    expectHit(
+        ellipse,
+        {"through the mirrored centre", {-2, 0, -5}, {0, 0, 1}, 7, 8, {0, 0, 1}, 2, {0, 0, -1}});
 }
 
 TEST(Ellipse, PreviewIsTheSphereNetStretchedAndTurned)

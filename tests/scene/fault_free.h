@@ -9,7 +9,7 @@
 #include "modeller/fatal.h"
 #include "tests/support/child_process.h"
 
-template <typename Body> ::testing::AssertionResult runsWithoutFault(Body body)
+template <typename Body>::testing::AssertionResult runsWithoutFault(Body body)
 {
     ChildResult child = runInChild([&] {
         installFatalHandlers();

@@ -50,12 +50,9 @@ TEST(RootSolver, FixedCases)
         std::vector<double> coefficients;
         std::vector<double> roots; // in the order the solver gives them
     } cases[] = {
-        {"x² - 1", {-1, 0, 1}, {1, -1}},
-        {"(x + 1)²", {1, 2, 1}, {-1}},
-        {"x² + 1", {1, 0, 1}, {}},
-        {"(x - 1)(x - 2)(x - 3)", {-6, 11, -6, 1}, {3, 2, 1}},
-        {"x³", {0, 0, 0, 1}, {0}},
-        {"x⁴", {0, 0, 0, 0, 1}, {0, 0}},
+        {"x² - 1", {-1, 0, 1}, {1, -1}}, {"(x + 1)²", {1, 2, 1}, {-1}},
+        {"x² + 1", {1, 0, 1}, {}},       {"(x - 1)(x - 2)(x - 3)", {-6, 11, -6, 1}, {3, 2, 1}},
+        {"x³", {0, 0, 0, 1}, {0}},       {"x⁴", {0, 0, 0, 0, 1}, {0, 0}},
     };
     for (const Case& c : cases) {
         std::vector<double> got = solve(c.coefficients);

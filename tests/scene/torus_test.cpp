@@ -77,15 +77,29 @@ TEST(Torus, SymmetricCrossingsAreHits)
         double t1, t2;
         Vector3 n1, n2;
     } cases[] = {
-        {"parallel to the ring plane", {{-5, 0.1, 0}, {1, 0, 0}}, 5 - 1 - w, 5 - 1 + w,
-         Vector3{-w, 0.1, 0} / 0.25, Vector3{w, 0.1, 0} / 0.25},
+        {"parallel to the ring plane",
+         {{-5, 0.1, 0}, {1, 0, 0}},
+         5 - 1 - w,
+         5 - 1 + w,
+         Vector3{-w, 0.1, 0} / 0.25,
+         Vector3{w, 0.1, 0} / 0.25},
         {"in the ring plane", {{-5, 0, 0}, {1, 0, 0}}, 3.75, 4.25, {-1, 0, 0}, {1, 0, 0}},
-        {"along the axis through the tube", {{1, 5, 0}, {0, -1, 0}}, 4.75, 5.25, {0, 1, 0},
+        {"along the axis through the tube",
+         {{1, 5, 0}, {0, -1, 0}},
+         4.75,
+         5.25,
+         {0, 1, 0},
          {0, -1, 0}},
-        {"along the axis off the tube's middle", {{1.1, 5, 0}, {0, -1, 0}}, 5 - 0.2291287847,
-         5 + 0.2291287847, Vector3{0.1, 0.2291287847, 0} / 0.25,
+        {"along the axis off the tube's middle",
+         {{1.1, 5, 0}, {0, -1, 0}},
+         5 - 0.2291287847,
+         5 + 0.2291287847,
+         Vector3{0.1, 0.2291287847, 0} / 0.25,
          Vector3{0.1, -0.2291287847, 0} / 0.25},
-        {"square across the X axis", {{1, 0, -5}, {0, 0, 1}}, 4.25, 5.75,
+        {"square across the X axis",
+         {{1, 0, -5}, {0, 0, 1}},
+         4.25,
+         5.75,
          unit({1, 0, -0.75}) * 1.25 - unit({1, 0, -0.75}) * 1.0,
          unit({1, 0, 0.75}) * 1.25 - unit({1, 0, 0.75}) * 1.0},
     };
@@ -123,15 +137,15 @@ TEST(Torus, EllipticTubeAndItsNormal)
 
 TEST(Torus, TubeWiderThanTheRing)
 {
-    // A hit on the axis itself: the normal runs along the axis
-    Torus torus({0, 0, 0}, 0.5, 1, 1, WHITE);
-    Hit h = {};
-    EXPECT_TRUE(runsWithoutFault([&] { shoot(torus, {{0, 5, 0}, {0, -1, 0}}); }));
-    h = shoot(torus, {{0, 5, 0}, {0, -1, 0}});
-    if (h.flags & HIT_FIRST) {
-        EXPECT_NEAR(h.t1, 5 - std::sqrt(0.75), 1e-4);
-        EXPECT_TRUE(near(h.n1, {0, 1, 0}, 1e-12));
-    }
+    // Down the axis of a torus whose tube is wider than its ring: the hits
+    // lie on the axis itself, where the normal runs along the axis
+    Torus torus({0, 0, 0}, 0.25, 0.26, 0.26, WHITE);
+    const ShadowRay down = {{0, 5, 0}, {0, -1, 0}};
+    EXPECT_TRUE(runsWithoutFault([&] { shoot(torus, down); }));
+    Hit h = shoot(torus, down);
+    ASSERT_TRUE(h.flags & HIT_FIRST);
+    EXPECT_NEAR(h.t1, 5 - std::sqrt(0.26 * 0.26 - 0.25 * 0.25), 1e-4);
+    EXPECT_TRUE(near(h.n1, {0, 1, 0}, 1e-12));
 }
 
 TEST(Torus, TurnedRaysGiveTurnedAnswers)

@@ -15,21 +15,6 @@
 #include "tracer/scene_links.h"
 #include "tracer/tracer.h"
 
-namespace {
-
-Ray rayAlong(const Vector3& origin, const Vector3& direction)
-{
-    Ray ray;
-    ray.origin = origin;
-    ray.direction = unit(direction);
-    ray.colour = {0.0, 0.0, 0.0};
-    ray.insideCount = 0;
-    ray.refrIndex = 1.0f;
-    return ray;
-}
-
-} // namespace
-
 TEST(OpenSurfaces, TheInsideOfATubeIsSeenWithTheNormalFacingTheRay)
 {
     TestScene scene;
@@ -37,15 +22,15 @@ TEST(OpenSurfaces, TheInsideOfATubeIsSeenWithTheNormalFacingTheRay)
     Cylinder& tube = scene.add<Cylinder>(Vector3{0.0, 0.0, 0.0}, 1.0, 4.0, bytes(255, 255, 255));
     Vector3 point;
     Vector3 normal;
-    EXPECT_EQ(findNearestHit(rayAlong({0, 0, 0}, {0, 0, 1}), point, normal), &tube);
+    EXPECT_EQ(findNearestHit(rayFrom({0, 0, 0}, {0, 0, 1}), point, normal), &tube);
     EXPECT_NEAR(point.z, 1.0, 1e-12);
     EXPECT_NEAR(normal.z, -1.0, 1e-12); // turned towards the eye
     // From outside, the near wall is met first with its outward normal
-    EXPECT_EQ(findNearestHit(rayAlong({0, 0, -5}, {0, 0, 1}), point, normal), &tube);
+    EXPECT_EQ(findNearestHit(rayFrom({0, 0, -5}, {0, 0, 1}), point, normal), &tube);
     EXPECT_NEAR(point.z, -1.0, 1e-12);
     EXPECT_NEAR(normal.z, -1.0, 1e-12);
     // Inside a glass the outward normal stays
-    Ray inside = rayAlong({0, 0, 0}, {0, 0, 1});
+    Ray inside = rayFrom({0, 0, 0}, {0, 0, 1});
     inside.insideCount = 1;
     findNearestHit(inside, point, normal);
     EXPECT_NEAR(normal.z, 1.0, 1e-12);

@@ -66,7 +66,8 @@ TEST_F(RenderWindowTest, AFinishedRenderWaitsForOkAndPutsTheScreenBack)
         const std::vector<uint8_t> after = wholeScreen();
         for (int y = 435; y < 470; ++y)
             for (int x = 320; x < 520; ++x)
-                ASSERT_EQ(after[y * 640 + x], before[y * 640 + x]) << index << ": " << x << "," << y;
+                ASSERT_EQ(after[y * 640 + x], before[y * 640 + x])
+                    << index << ": " << x << "," << y;
         const PreviewGeometry g = previewGeometry(12, 10, 640, 480);
         EXPECT_EQ(previewStep, 1);
         EXPECT_EQ(getPixel(g.x0 + 4, g.y0 + 2), 63) << index;

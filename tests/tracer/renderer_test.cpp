@@ -67,6 +67,9 @@ uint16_t sampleAt(const std::string& bytes, int width, int x, int y, int channel
                                  static_cast<unsigned char>(bytes[at + 1]) << 8);
 }
 
+// The renderers that compute each row once, in order.
+constexpr RendererKind ROW_BY_ROW_KINDS[] = {RendererKind::FirstHit, RendererKind::Recursive,
+                                             RendererKind::SuperSample};
 constexpr RendererKind ALL_KINDS[] = {RendererKind::FirstHit, RendererKind::Recursive,
                                       RendererKind::SuperSample, RendererKind::Intelligent};
 
@@ -95,8 +98,7 @@ TEST(Renderers, EveryPixelIsPolledOnceAndShownCellsAreDrawn)
 {
     TestScene scene;
     buildShowcase(scene);
-    for (RendererKind kind : {RendererKind::FirstHit, RendererKind::Recursive,
-                              RendererKind::SuperSample}) {
+    for (RendererKind kind : ROW_BY_ROW_KINDS) {
         ScreenHost host;
         renderPicture(kind, 7, 5, host, false);
         EXPECT_EQ(host.polls, 35) << kindName(kind);
@@ -108,8 +110,7 @@ TEST(Renderers, StopDuringTheThirdRowLeavesTheHeaderAndTwoRows)
 {
     TestScene scene;
     buildShowcase(scene);
-    for (RendererKind kind : {RendererKind::FirstHit, RendererKind::Recursive,
-                              RendererKind::SuperSample}) {
+    for (RendererKind kind : ROW_BY_ROW_KINDS) {
         ScreenHost host;
         host.stopAtPoll = 2 * 8 + 3;
         const RenderResult r = renderPicture(kind, 8, 6, host);
@@ -169,25 +170,28 @@ TEST(Intelligent, EveryMissTracesOnlyTheFirstPass)
     // 100 x 100 also traces the pixels the passes leave
     tracerCounters = {};
     renderPicture(RendererKind::Intelligent, 100, 100, host);
-    EXPECT_EQ(tracerCounters.nearestHitSearches,
-              2u * 100 + 24u * (25 * 9 + 2) + 74u * 2 + 243u);
+    EXPECT_EQ(tracerCounters.nearestHitSearches, 2u * 100 + 24u * (25 * 9 + 2) + 74u * 2 + 243u);
 }
 
 TEST(Intelligent, SmoothAreasAreInterpolated)
 {
-    TestScene scene;
-    ambientLevel = 1.0;
-    // A flat grey wall: after the first pass every pixel is interpolated
-    Plane& wall = scene.add<Plane>(Vector3{0.0, 0.0, -1.0}, -5.0);
-    wall.setColour(bytes(128, 128, 128));
-    ScreenHost host;
-    tracerCounters = {};
-    const RenderResult r = renderPicture(RendererKind::Intelligent, 21, 21, host);
-    const uint64_t firstPass = 2u * 21 + 4u * (6 * 9 + 2) + 15u * 2;
-    EXPECT_EQ(tracerCounters.nearestHitSearches, firstPass);
-    for (int y = 0; y < 21; ++y)
-        for (int x = 0; x < 21; ++x)
-            ASSERT_EQ(sampleAt(r.bytes, 21, x, y, 0), toSample(128 / 255.0)) << x << "," << y;
+    // A flat wall: after the first pass every pixel is interpolated. At
+    // ambient 5 the samples are 20480, and four of them sum beyond 16 bits.
+    for (double ambient : {1.0, 5.0}) {
+        TestScene scene;
+        ambientLevel = ambient;
+        Plane& wall = scene.add<Plane>(Vector3{0.0, 0.0, -1.0}, -5.0);
+        wall.setColour(bytes(128, 128, 128));
+        ScreenHost host;
+        tracerCounters = {};
+        const RenderResult r = renderPicture(RendererKind::Intelligent, 21, 21, host);
+        const uint64_t firstPass = 2u * 21 + 4u * (6 * 9 + 2) + 15u * 2;
+        EXPECT_EQ(tracerCounters.nearestHitSearches, firstPass) << ambient;
+        const uint16_t want = toSample(ambient * (128 / 255.0));
+        for (int y = 0; y < 21; ++y)
+            for (int x = 0; x < 21; ++x)
+                ASSERT_EQ(sampleAt(r.bytes, 21, x, y, 0), want) << ambient << ": " << x << "," << y;
+    }
 }
 
 TEST(Intelligent, StopInARefinementPassKeepsTheRowsWrittenSoFar)
@@ -237,7 +241,7 @@ TEST(Renderers, GoldenPictures)
         buildShowcase(scene);
         ScreenHost host;
         const RenderResult r = renderPicture(c.kind, 40, 30, host);
-        EXPECT_EQ(fnv1a(r.bytes), c.hash) << kindName(c.kind) << ": 0x" << std::hex
-                                          << fnv1a(r.bytes);
+        EXPECT_EQ(fnv1a(r.bytes), c.hash)
+            << kindName(c.kind) << ": 0x" << std::hex << fnv1a(r.bytes);
     }
 }

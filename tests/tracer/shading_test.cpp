@@ -32,10 +32,12 @@ Ray viewRay()
     return ray;
 }
 
-Vector3 ambient() { return {0.25 * DIFFUSE * 1.0, 0.25 * DIFFUSE * 0.5, 0.25 * DIFFUSE * 0.25}; }
+Vector3 ambient()
+{
+    return {0.25 * DIFFUSE * 1.0, 0.25 * DIFFUSE * 0.5, 0.25 * DIFFUSE * 0.25};
+}
 
-Vector3 shade(double highlight, double signedTransparency, double translucency,
-              Ray ray = viewRay())
+Vector3 shade(double highlight, double signedTransparency, double translucency, Ray ray = viewRay())
 {
     shadeLocal(ray, N, P, OBJECT, DIFFUSE, highlight, signedTransparency, translucency, 2, 2);
     return ray.colour;
@@ -82,8 +84,8 @@ TEST(Shading, HighlightsByMaterial)
         {"transparent, not metallic", -0.5, tintedHighlight},
     };
     for (const Case& c : cases)
-        expectColour(shade(1.0, c.signedTransparency, 0.0),
-                     diffusePart + c.highlight + ambient(), c.what);
+        expectColour(shade(1.0, c.signedTransparency, 0.0), diffusePart + c.highlight + ambient(),
+                     c.what);
 }
 
 TEST(Shading, BrightHighlightIsNotWrapped)

@@ -116,7 +116,10 @@ RenderResult renderPicture(RendererKind kind, int16_t width, int16_t height, Scr
     TempPicture picture;
     TraceImageFile file(picture.file);
     file.writeHeader(width, height);
-    const RenderJob job{width, height, file, host,
+    const RenderJob job{width,
+                        height,
+                        file,
+                        host,
                         previewGeometry(width, height, ScreenHost::WIDTH, ScreenHost::HEIGHT),
                         dither};
     const RenderOutcome outcome = computeRows(kind, job);
@@ -136,4 +139,15 @@ uint64_t fnv1a(const std::string& bytes)
 Colour bytes(int r, int g, int b)
 {
     return {static_cast<uint8_t>(r), static_cast<uint8_t>(g), static_cast<uint8_t>(b)};
+}
+
+Ray rayFrom(const Vector3& origin, const Vector3& direction, int16_t inside, float index)
+{
+    Ray ray;
+    ray.origin = origin;
+    ray.direction = unit(direction);
+    ray.colour = {0.0, 0.0, 0.0};
+    ray.insideCount = inside;
+    ray.refrIndex = index;
+    return ray;
 }

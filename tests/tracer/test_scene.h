@@ -99,5 +99,9 @@ RenderResult renderPicture(RendererKind kind, int16_t width, int16_t height, Scr
 
 uint64_t fnv1a(const std::string& bytes);
 
+// A ray from origin along the unit direction of `direction`, colour 0.
+Ray rayFrom(const Vector3& origin, const Vector3& direction, int16_t inside = 0,
+            float index = 1.0f);
+
 // A colour with channels as bytes over 255.
 Colour bytes(int r, int g, int b);

@@ -13,9 +13,8 @@ TEST(TraceImage, SamplesAreTruncatedAndPinnedToSixteenBits)
         double v;
         uint16_t want;
     } cases[] = {
-        {1.0, 4096},   {0.5, 2048},    {0.0, 0},         {1.9999, 8191}, {0.00012, 0},
-        {1.5, 6144},   {15.9999, 65535}, {16.0, 65535},  {1e300, 65535}, {-0.5, 0},
-        {-1e300, 0},   {-0.0001, 0},
+        {1.0, 4096},      {0.5, 2048},   {0.0, 0},       {1.9999, 8191}, {0.00012, 0}, {1.5, 6144},
+        {15.9999, 65535}, {16.0, 65535}, {1e300, 65535}, {-0.5, 0},      {-1e300, 0},  {-0.0001, 0},
     };
     for (const Case& c : cases)
         EXPECT_EQ(toSample(c.v), c.want) << c.v;
@@ -34,8 +33,8 @@ TEST(TraceImage, ThreeByTwoPictureIsFortyBytes)
 
     const std::string bytes = picture.bytes();
     ASSERT_EQ(bytes.size(), 40u);
-    const unsigned char want[22] = {3, 0, 2, 0, 0x00, 0x10, 0x00, 0x08, 0, 0, 1, 0,
-                                    2, 0, 3, 0, 0xff, 0xff, 0x00, 0x01, 0xff, 0x00};
+    const unsigned char want[22] = {3, 0, 2, 0, 0x00, 0x10, 0x00, 0x08, 0,    0,    1,
+                                    0, 2, 0, 3, 0,    0xff, 0xff, 0x00, 0x01, 0xff, 0x00};
     for (size_t i = 0; i < sizeof want; ++i)
         EXPECT_EQ(static_cast<unsigned char>(bytes[i]), want[i]) << "byte " << i;
     for (size_t i = 22; i < 40; ++i)

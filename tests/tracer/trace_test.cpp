@@ -14,18 +14,6 @@
 
 namespace {
 
-Ray rayFrom(const Vector3& origin, const Vector3& direction, int16_t inside = 0,
-            float index = 1.0f)
-{
-    Ray ray;
-    ray.origin = origin;
-    ray.direction = unit(direction);
-    ray.colour = {0.0, 0.0, 0.0};
-    ray.insideCount = inside;
-    ray.refrIndex = index;
-    return ray;
-}
-
 void expectNear(const Vector3& got, const Vector3& want, double tolerance, const char* what)
 {
     EXPECT_NEAR(got.x, want.x, tolerance) << what;
