@@ -56,6 +56,23 @@ void Axis::setFromNormal(const Vector3& normal, bool unitRows)
     rows[0] = cross(rows[2], rows[1]);
 }
 
+void Axis::setFromAxis(const Vector3& axis)
+{
+    // Below this length the square part of the shifted axis has no usable
+    // direction left.
+    constexpr double PARALLEL_TOLERANCE = 1e-6;
+    double len = length(axis);
+    rows[1] = axis / len;
+    Vector3 p = Vector3{axis.y, axis.z, axis.x} / len;
+    Vector3 side = p - dot(p, rows[1]) * rows[1];
+    if (length(side) < PARALLEL_TOLERANCE) {
+        p = {1.0, 0.0, 0.0};
+        side = p - dot(p, rows[1]) * rows[1];
+    }
+    rows[0] = unit(side);
+    rows[2] = cross(rows[1], rows[0]);
+}
+
 void rotateFramed(PrimitiveBase& object, Axis& frame, WorldAxis axis, double angle)
 {
     switch (axis) {

@@ -34,6 +34,13 @@ public:
     // world X axis as q instead.
     void setFromNormal(const Vector3& normal, bool unitRows);
 
+    // The frame of a tube or cone along `axis` (the difference of its end
+    // points): row1 the unit axis; row0 the unit part, square to row1, of the
+    // unit axis with its components shifted one place; row2 = row1 x row0.
+    // An axis parallel to (1, 1, 1), along which that shifted vector lies,
+    // takes the world X axis in its place.
+    void setFromAxis(const Vector3& axis);
+
     Vector3 rows[3];
 };
 

@@ -57,6 +57,7 @@ struct ExpandedMemoryManager::Impl {
     std::array<bool, MAX_HANDLES + 1> open{};
     struct Slot {
         uint16_t handle = NO_HANDLE;
+        int64_t storePage = -1; // the store page shown, -1 for scratch memory
     };
     std::array<Slot, PHYSICAL_PAGES> slots{};
 };
@@ -147,12 +148,19 @@ EmsStatus ExpandedMemoryManager::mapPage(uint8_t physicalPage, uint16_t logicalP
     const std::vector<uint32_t>& owned = impl->handles[handle];
     if (logicalPage >= owned.size())
         return EmsStatus::LogicalPageOutOfRange;
+    // Mapping the page a physical page already shows changes nothing; skipping
+    // the host call keeps the many repeated maps of the noise lattice cheap.
+    if (impl->slots[physicalPage].storePage == owned[logicalPage]) {
+        impl->slots[physicalPage].handle = handle;
+        return EmsStatus::Ok;
+    }
     off_t offset = static_cast<off_t>(owned[logicalPage]) * PAGE_BYTES;
     void* p = ::mmap(slotAddress(physicalPage), PAGE_BYTES, PROT_READ | PROT_WRITE,
                      MAP_SHARED | MAP_FIXED, impl->fd, offset);
     if (p == MAP_FAILED)
         return EmsStatus::HardwareMalfunction;
     impl->slots[physicalPage].handle = handle;
+    impl->slots[physicalPage].storePage = owned[logicalPage];
     return EmsStatus::Ok;
 }
 
@@ -166,6 +174,7 @@ EmsStatus ExpandedMemoryManager::releasePages(uint16_t handle)
         if (impl->slots[p].handle == handle) {
             mapScratch(p);
             impl->slots[p].handle = NO_HANDLE;
+            impl->slots[p].storePage = -1;
         }
     }
     // Released pages are emptied: the next owner starts from zeros and the

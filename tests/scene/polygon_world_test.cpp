@@ -95,17 +95,6 @@ TEST(PolygonWorld, WithoutAPageFrameStoresNothing)
     EXPECT_EQ(chunk.storedPolygons, 0);
 }
 
-// Starts the layer over a fresh emulated manager of `pages` pages.
-void startEms(int pages)
-{
-    emm::installManager(pages);
-    emsPresent = 0;
-    emsFrame = nullptr;
-    emsPageCount = 0;
-    emsPageCountValid = 0;
-    initEms();
-}
-
 TEST(PolygonWorld, LivesInItsOwnExpandedMemoryPages)
 {
     startEms(16);

@@ -8,11 +8,15 @@
 #include <gtest/gtest.h>
 
 #include "scene/box.h"
+#include "scene/cone.h"
+#include "scene/cylinder.h"
 #include "scene/disk.h"
+#include "scene/ellipse.h"
 #include "scene/light_source.h"
 #include "scene/plane.h"
 #include "scene/polygon.h"
 #include "scene/sphere.h"
+#include "scene/torus.h"
 #include "test_support.h"
 
 namespace {
@@ -48,6 +52,30 @@ TEST(Preview, EveryClassAndCoarsenessFitsItsCountsAndItsChunk)
              return std::make_unique<Box>(Vector3{0.1, 0.2, 0.3}, 0.5, 1, 1.5, WHITE);
          }},
         {"polygon", [] { return std::make_unique<Polygon>(6, hexagon, WHITE); }},
+        {"ellipsoid",
+         [] {
+             return std::make_unique<Ellipse>(Vector3{0.1, 0, 0.2}, 0.5, 1, 1.5, WHITE);
+         }},
+        {"cylinder",
+         [] {
+             return std::make_unique<Cylinder>(Vector3{0, 0, 0}, Vector3{1, 1, 0}, 0.4, WHITE);
+         }},
+        {"elliptic cylinder",
+         [] {
+             return std::make_unique<Cylinder>(Vector3{0, 0.2, 0}, 0.6, 0.3, 1.2, WHITE);
+         }},
+        {"cone",
+         [] {
+             return std::make_unique<Cone>(Vector3{0, 1, 0}, Vector3{0.5, 0, 0}, 0.8, 0.2, WHITE);
+         }},
+        {"pointed cone",
+         [] {
+             return std::make_unique<Cone>(Vector3{0, 1, 0}, 0.5, 1, WHITE);
+         }},
+        {"torus",
+         [] {
+             return std::make_unique<Torus>(Vector3{0, 0.1, 0}, 0.8, 0.25, 0.15, WHITE);
+         }},
     };
     const int16_t coarsenesses[] = {-32768, -100, -1, 0,  1,   2,   3,   6,    20,
                                     40,     49,   50, 55, 100, 181, 182, 32767};

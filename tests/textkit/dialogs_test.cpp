@@ -1,0 +1,182 @@
+// Dialogs from templates: every control, Tab order, label hot keys, OK,
+// Cancel, and the item operations a dialog procedure uses.
+
+#include "kit_fixture.h"
+
+namespace {
+
+enum : int { ID_NAME = 200, ID_LIST = 201, ID_PORT = 202, ID_MARGIN = 203, ID_FLAG = 204 };
+
+const DialogTemplate everyControl = {
+    "EveryControl", "Every Control", -1, -1, 19, 44,
+    {
+        {BOX, "Group", 1, 0, 5, 40, 0, nullptr},
+        {TEXT, "~Name:", 2, 1, 1, 6, ID_NAME, nullptr},
+        {EDITBOX, nullptr, 10, 1, 1, 20, ID_NAME, nullptr},
+        {TEXT, "~Port:", 2, 2, 1, 6, ID_PORT, nullptr},
+        {COMBOBOX, nullptr, 10, 2, 6, 9, ID_PORT, nullptr},
+        {TEXT, "~Margin:", 2, 3, 1, 8, ID_MARGIN, nullptr},
+        {SPINBUTTON, nullptr, 10, 3, 1, 6, ID_MARGIN, nullptr},
+        {TEXT, "~List:", 1, 5, 1, 6, ID_LIST, nullptr},
+        {LISTBOX, nullptr, 1, 6, 5, 20, ID_LIST, nullptr},
+        {CHECKBOX, "~Flag it", 23, 6, 1, 14, ID_FLAG, nullptr},
+        {BUTTON, "   ~OK   ", 2, 13, 1, 8, ID_OK, nullptr},
+        {BUTTON, " ~Cancel ", 14, 13, 1, 8, ID_CANCEL, nullptr},
+    },
+};
+
+struct Values {
+    std::string name, port, listed;
+    int margin = -1, listIndex = -1;
+    bool flag = false;
+    int creates = 0;
+};
+Values values;
+
+int everyControlProcedure(KitWindow* w, Message m, long p1, long p2)
+{
+    if (m == CREATE_WINDOW) {
+        const int r = baseClassProcedure(w, m, p1, p2);
+        ++values.creates;
+        putDialogItemText(w, ID_PORT, "Lpt1");
+        for (const char* p : {"Lpt1", "Lpt2", "Com1"})
+            addComboBoxListItem(w, ID_PORT, p);
+        KitWindow* spin = findControlWindow(w, ID_MARGIN, SPINBUTTON);
+        for (int v = 10; v >= 0; --v)
+            sendWindowMessage(spin, ADDTEXT, reinterpret_cast<long>(std::to_string(v).c_str()), 0);
+        sendWindowMessage(spin, LB_SETSELECTION, 10 - 6, 0);
+        for (const char* item : {"apple", "banana", "cherry"})
+            addComboBoxListItem(w, ID_LIST, item);
+        return r;
+    }
+    if (m == COMMAND && p1 == ID_OK && p2 == 0) {
+        values.name = getDialogItemText(w, ID_NAME);
+        values.port = getDialogItemText(w, ID_PORT);
+        values.margin = 10 - sendWindowMessage(findControlWindow(w, ID_MARGIN, SPINBUTTON), LB_CURRENTSELECTION, 0, 0);
+        values.listIndex = sendWindowMessage(findControlWindow(w, ID_LIST, LISTBOX), LB_CURRENTSELECTION, 0, 0);
+        values.listed = getDialogItemText(w, ID_LIST);
+        values.flag = isDialogItemChecked(w, ID_FLAG);
+    }
+    return baseClassProcedure(w, m, p1, p2);
+}
+
+class DialogsTest : public KitTest {
+protected:
+    void SetUp() override
+    {
+        KitTest::SetUp();
+        values = Values{};
+        makeApplication();
+    }
+    bool run() { return runDialogBox(app, &everyControl, true, everyControlProcedure); }
+};
+
+TEST_F(DialogsTest, OkReturnsTheValuesOfEveryControl)
+{
+    term.typeText("world.wld");              // the first field has the focus
+    keys({TAB, F4, DOWN_ARROW, ENTER});      // combo: open, Lpt2
+    keys({TAB, UP_ARROW, UP_ARROW, '-'});    // spin: 6 -> 8 -> 7
+    keys({TAB, DOWN_ARROW, DOWN_ARROW});     // list: cherry
+    keys({TAB, ' '});                        // check box
+    keys({TAB, ENTER});                      // OK button
+    EXPECT_TRUE(run());
+    EXPECT_TRUE(term.scriptEmpty());
+    EXPECT_EQ(values.creates, 1);
+    EXPECT_EQ(values.name, "world.wld");
+    EXPECT_EQ(values.port, "Lpt2");
+    EXPECT_EQ(values.margin, 7);
+    EXPECT_EQ(values.listIndex, 2);
+    EXPECT_EQ(values.listed, "cherry");
+    EXPECT_TRUE(values.flag);
+}
+
+TEST_F(DialogsTest, EscCancelsAndKeepsNothing)
+{
+    term.typeText("abc");
+    keys({ESC});
+    EXPECT_FALSE(run());
+    EXPECT_EQ(values.name, "");
+    EXPECT_TRUE(app->children.empty()) << "the dialog is gone";
+    EXPECT_EQ(focusedWindow, app) << "the focus is back";
+}
+
+TEST_F(DialogsTest, LabelHotKeysFocusTheirControlsAndButtonHotKeysPress)
+{
+    keys({ALT_L, DOWN_ARROW, ALT_N});
+    term.typeText("x");
+    keys({ALT_F, ALT_O});
+    EXPECT_TRUE(run());
+    EXPECT_EQ(values.listIndex, 1);
+    EXPECT_EQ(values.name, "x");
+    EXPECT_TRUE(values.flag);
+}
+
+TEST_F(DialogsTest, ShiftTabGoesBackwardsAndWraps)
+{
+    keys({SHIFT_TAB, ENTER}); // from the first field back round to Cancel
+    EXPECT_FALSE(run());
+}
+
+TEST_F(DialogsTest, ComboBoxTakesTypedTextAndEscKeepsIt)
+{
+    keys({TAB, SHIFT_END});
+    term.typeText("Com9");
+    keys({F4, DOWN_ARROW, ESC, ENTER});
+    EXPECT_TRUE(run());
+    EXPECT_EQ(values.port, "Com9");
+}
+
+TEST_F(DialogsTest, DrawsTheControls)
+{
+    keys({TAB, F4});
+    EXPECT_THROW(run(), InputExhausted);
+    const std::string s = term.screenText();
+    EXPECT_TRUE(term.screenContains(" Every Control ")) << s;
+    EXPECT_TRUE(term.screenContains("Name:")) << s;
+    EXPECT_TRUE(term.screenContains("[ ] Flag it")) << s;
+    EXPECT_TRUE(term.screenContains("OK")) << s;
+    EXPECT_TRUE(term.screenContains("banana")) << s;
+    EXPECT_TRUE(term.screenContains("Com1")) << "the open combo list: " << s;
+}
+
+TEST_F(DialogsTest, MouseChoosesListEntriesAndPressesButtons)
+{
+    // The dialog is centred: its client area starts one cell inside.
+    const Rect s = kit::screenRect();
+    const int left = (s.width() - 44) / 2 + 1, top = (s.height() - 19) / 2 + 1;
+    term.pushClick(left + 2, top + 6 + 2); // the list's second entry (inside its frame)
+    term.pushClick(left + 4, top + 13);    // OK
+    EXPECT_TRUE(run());
+    EXPECT_EQ(values.listed, "banana");
+}
+
+TEST_F(DialogsTest, ItemTextHelpersHandleMissingControls)
+{
+    EXPECT_EQ(findControlWindow(nullptr, ID_OK, BUTTON), nullptr);
+    putDialogItemText(nullptr, ID_NAME, "x");
+    EXPECT_EQ(getDialogItemText(nullptr, ID_NAME), "");
+    char buffer[5] = "abcd";
+    getDialogItemText(nullptr, ID_NAME, buffer, 4);
+    EXPECT_STREQ(buffer, "");
+}
+
+TEST_F(DialogsTest, GetItemTextStopsAtTheGivenLength)
+{
+    struct Capture {
+        static int proc(KitWindow* w, Message m, long p1, long p2)
+        {
+            if (m == COMMAND && p1 == ID_OK && p2 == 0) {
+                char port[5];
+                getDialogItemText(w, ID_NAME, port, 4);
+                values.name = port;
+            }
+            return baseClassProcedure(w, m, p1, p2);
+        }
+    };
+    term.typeText("Lpt1234");
+    keys({ENTER});
+    EXPECT_TRUE(runDialogBox(app, &everyControl, true, Capture::proc));
+    EXPECT_EQ(values.name, "Lpt1");
+}
+
+} // namespace

@@ -1,0 +1,237 @@
+// Windows: message routing, focus, refused closes, drawing and resizing.
+
+#include "kit_fixture.h"
+
+#include <algorithm>
+
+namespace {
+
+using WindowsTest = KitTest;
+
+TEST_F(WindowsTest, UnhandledCommandReachesTheParent)
+{
+    makeApplication();
+    KitWindow* doc = makeDocument("One");
+    sendWindowMessage(doc, COMMAND, ID_NEW, 0);
+    EXPECT_EQ(commandsReceived(doc, ID_NEW), 1);
+    EXPECT_EQ(commandsReceived(app, ID_NEW), 1);
+}
+
+TEST_F(WindowsTest, MenuCommandReachesTheWindowThatHadTheFocus)
+{
+    makeApplication();
+    KitWindow* first = makeDocument("First");
+    KitWindow* second = makeDocument("Second", recorder, 10, 4);
+    sendWindowMessage(first, SETFOCUS, 1, 0);
+    ASSERT_EQ(focusedWindow, first);
+    received.clear();
+    keys({ALT_F, 'n'});
+    runScript();
+    EXPECT_EQ(commandsReceived(first, ID_NEW), 1);
+    EXPECT_EQ(commandsReceived(second, ID_NEW), 0);
+    EXPECT_EQ(commandsReceived(app, ID_NEW), 1) << "passed on by the document";
+    EXPECT_EQ(focusedWindow, first) << "the focus comes back after the menu";
+}
+
+TEST_F(WindowsTest, FocusMessagesGoToTheOldAndTheNewWindow)
+{
+    makeApplication();
+    KitWindow* a = makeDocument("A");
+    KitWindow* b = makeDocument("B");
+    received.clear();
+    sendWindowMessage(a, SETFOCUS, 1, 0);
+    ASSERT_GE(received.size(), 2u);
+    EXPECT_EQ(received[0].window, a);
+    EXPECT_EQ(received[1].window, b);
+    EXPECT_EQ(received[1].message, SETFOCUS);
+    EXPECT_EQ(received[1].p1, 0);
+    EXPECT_EQ(focusedWindow, a);
+    EXPECT_EQ(app->children.back(), a) << "the focused window is on top";
+}
+
+TEST_F(WindowsTest, ClosingTheApplicationStopsWhenAChildRefuses)
+{
+    makeApplication();
+    KitWindow* doc = makeDocument("Keep me");
+    refuseClose = true;
+    keys({ALT_X});
+    EXPECT_EQ(runScript(), 1);
+    EXPECT_FALSE(doc->closed);
+    EXPECT_FALSE(app->closed);
+    EXPECT_EQ(applicationWindow, app);
+
+    refuseClose = false;
+    keys({ALT_X});
+    EXPECT_EQ(runScript(), 0);
+    EXPECT_EQ(applicationWindow, nullptr);
+}
+
+TEST_F(WindowsTest, ClosingAWindowMovesTheFocusToTheNextOne)
+{
+    makeApplication();
+    KitWindow* a = makeDocument("A");
+    KitWindow* b = makeDocument("B");
+    EXPECT_EQ(sendWindowMessage(b, CLOSE_WINDOW, 0, 0), 1);
+    EXPECT_TRUE(b->closed);
+    EXPECT_EQ(focusedWindow, a);
+    EXPECT_EQ(sendWindowMessage(b, COMMAND, ID_NEW, 0), 0) << "a closed window takes no messages";
+}
+
+TEST_F(WindowsTest, DrawsTitleMenuBarStatusBarAndFramedDocument)
+{
+    makeApplication();
+    KitWindow* doc = makeDocument("NOTES.WLD");
+    sendWindowMessage(doc, SETTEXT, reinterpret_cast<long>("SPHERE 1 2 3"), 0);
+    sendWindowMessage(app, ADDSTATUS, reinterpret_cast<long>("Line: 1"), 0);
+    const std::string s = screen();
+    EXPECT_NE(term.rowText(0).find("Kit Test"), std::string::npos) << s;
+    EXPECT_NE(term.rowText(1).find("File"), std::string::npos) << s;
+    EXPECT_NE(term.rowText(1).find("Window"), std::string::npos) << s;
+    EXPECT_NE(term.rowText(24).find("Line: 1"), std::string::npos) << s;
+    EXPECT_TRUE(term.screenContains(" NOTES.WLD ")) << s;
+    EXPECT_TRUE(term.screenContains("SPHERE 1 2 3")) << s;
+    // The focused document has a double frame at its corner (column 3, row 4).
+    EXPECT_EQ(term.cellAt(3, 4).ch, 0xC9) << s;
+    // And a shadow right of it.
+    EXPECT_EQ(term.cellAt(43, 6).attr, 0x08);
+}
+
+TEST_F(WindowsTest, OverlappingWindowsShowTheTopOne)
+{
+    makeApplication();
+    KitWindow* a = makeDocument("A");
+    sendWindowMessage(a, SETTEXT, reinterpret_cast<long>("AAAAAAAAAAAAAAAAAAAA"), 0);
+    KitWindow* b = makeDocument("B", recorder, 6, 2);
+    sendWindowMessage(b, SETTEXT, reinterpret_cast<long>("BBBBBBBBBBBBBBBBBBBB"), 0);
+    screen();
+    const auto [row, col] = term.find("BBBB");
+    ASSERT_GE(row, 0);
+    EXPECT_EQ(term.rowText(row).substr(0, col).find("AAAA"), std::string::npos)
+        << "B covers A from its left edge on: " << term.rowText(row);
+    sendWindowMessage(a, SETFOCUS, 1, 0);
+    screen();
+    EXPECT_TRUE(term.screenContains("AAAAAAAAAAAAAAAAAAAA"));
+}
+
+TEST_F(WindowsTest, MaximiseMinimiseAndRestore)
+{
+    makeApplication();
+    KitWindow* doc = makeDocument("Doc");
+    const Rect normal = doc->rect;
+    sendWindowMessage(doc, MAXIMIZE, 0, 0);
+    EXPECT_EQ(doc->rect, clientRect(app));
+    sendWindowMessage(doc, RESTORE, 0, 0);
+    EXPECT_EQ(doc->rect, normal);
+    sendWindowMessage(doc, MINIMIZE, 0, 0);
+    EXPECT_EQ(doc->rect.height(), 3);
+    EXPECT_EQ(doc->rect.bottom, clientRect(app).bottom);
+    sendWindowMessage(doc, RESTORE, 0, 0);
+    EXPECT_EQ(doc->rect, normal);
+}
+
+TEST_F(WindowsTest, ResizingTheTerminalLaysOutAgain)
+{
+    makeApplication();
+    KitWindow* doc = makeDocument("Doc");
+    sendWindowMessage(doc, MAXIMIZE, 0, 0);
+    term.pushResize(100, 40);
+    runScript();
+    EXPECT_EQ(app->rect, (Rect{0, 0, 100, 40}));
+    EXPECT_EQ(doc->rect, clientRect(app));
+    EXPECT_NE(term.rowText(39).find("F1=Help"), std::string::npos);
+    EXPECT_EQ(biosRowCount(), 39);
+}
+
+TEST_F(WindowsTest, MouseClickFocusesAndTheControlMenuCloses)
+{
+    makeApplication();
+    KitWindow* a = makeDocument("A");
+    KitWindow* b = makeDocument("B", recorder, 30, 8);
+    ASSERT_EQ(focusedWindow, b);
+    term.pushClick(a->rect.left + 5, a->rect.top + 3);
+    runScript();
+    EXPECT_EQ(focusedWindow, a);
+    term.pushClick(a->rect.left + 2, a->rect.top); // the control box opens the control menu
+    term.pushKey('c');
+    runScript();
+    // The window is gone (and its memory with it): only its address is compared.
+    EXPECT_EQ(std::count(app->children.begin(), app->children.end(), a), 0);
+    EXPECT_EQ(focusedWindow, b);
+}
+
+TEST_F(WindowsTest, ControlMenuMovesSizesAndMaximisesFromTheKeyboard)
+{
+    makeApplication();
+    KitWindow* doc = makeDocument("Doc");
+    const Rect start = doc->rect;
+    keys({ALT_MINUS, 'm', RIGHT_ARROW, RIGHT_ARROW, DOWN_ARROW, ENTER});
+    runScript();
+    EXPECT_EQ(doc->rect.left, start.left + 2);
+    EXPECT_EQ(doc->rect.top, start.top + 1);
+    EXPECT_EQ(doc->rect.width(), start.width());
+    keys({ALT_MINUS, 's', LEFT_ARROW, UP_ARROW, UP_ARROW, ENTER});
+    runScript();
+    EXPECT_EQ(doc->rect.width(), start.width() - 1);
+    EXPECT_EQ(doc->rect.height(), start.height() - 2);
+    const Rect sized = doc->rect;
+    keys({ALT_MINUS, 'm', LEFT_ARROW, ESC}); // Esc puts it back
+    runScript();
+    EXPECT_EQ(doc->rect, sized);
+    keys({ALT_MINUS, 'x'});
+    runScript();
+    EXPECT_EQ(doc->condition, WindowCondition::Maximised);
+    keys({ALT_MINUS, 's', ESC, ESC}); // Size is inactive when maximised
+    runScript();
+    EXPECT_EQ(doc->condition, WindowCondition::Maximised);
+    keys({ALT_MINUS, 'r'});
+    runScript();
+    EXPECT_EQ(doc->rect, sized);
+    EXPECT_EQ(focusedWindow, doc);
+}
+
+TEST_F(WindowsTest, WindowMenuListsAndSelectsDocuments)
+{
+    makeApplication();
+    KitWindow* a = makeDocument("Alpha");
+    makeDocument("Beta");
+    keys({ALT_W});
+    term.pushKey(ESC);
+    runScript();
+    keys({ALT_W, '1'});
+    runScript();
+    EXPECT_EQ(focusedWindow, a);
+}
+
+TEST_F(WindowsTest, MoreWindowsListsEveryWindowAndCloseAllStopsAtARefusal)
+{
+    makeApplication();
+    std::vector<KitWindow*> docs;
+    for (int i = 0; i < 11; ++i)
+        docs.push_back(makeDocument(("Doc " + std::to_string(i)).c_str(), recorder, i, i % 5));
+    keys({ALT_W});
+    EXPECT_THROW(runScript(), InputExhausted);
+    EXPECT_TRUE(term.screenContains("More windows...")) << term.screenText();
+    EXPECT_TRUE(term.screenContains("9 Doc 8")) << term.screenText();
+    EXPECT_FALSE(term.screenContains("Doc 9"));
+    shutdownMessaging();
+    useTerminal(&term);
+    ASSERT_TRUE(initMessaging());
+    makeApplication();
+    docs.clear();
+    for (int i = 0; i < 11; ++i)
+        docs.push_back(makeDocument(("Doc " + std::to_string(i)).c_str(), recorder, i, i % 5));
+    keys({ALT_W, 'm', END, ENTER});
+    runScript();
+    EXPECT_EQ(focusedWindow, docs[10]);
+    refuseClose = true;
+    keys({ALT_W, 'c'});
+    runScript();
+    EXPECT_EQ(app->children.size(), 11u) << "the first window refused, nothing closed";
+    refuseClose = false;
+    keys({ALT_W, 'c'});
+    runScript();
+    EXPECT_TRUE(app->children.empty());
+    EXPECT_EQ(focusedWindow, app);
+}
+
+} // namespace

@@ -1,0 +1,819 @@
+// The edit box: multi-line text with a cursor, scrolling, insert and
+// overwrite, word wrap, tabs, a marked block, the clipboard, Undo, Clear,
+// Delete and Paragraph. A box without MULTILINE is a one-line text field.
+
+#include "textkit/editbox.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cstdlib>
+#include <cstring>
+
+#include "platform/terminal/keys.h"
+#include "textkit/internal.h"
+#include "textkit/system.h"
+
+char* clipboardText = nullptr;
+unsigned clipboardLength = 0;
+
+namespace kit {
+namespace {
+
+// Undo keeps this many changes.
+constexpr size_t MAX_UNDO_RECORDS = 2000;
+
+size_t lineStart(const std::string& t, int line)
+{
+    size_t at = 0;
+    for (int i = 0; i < line; ++i) {
+        const size_t nl = t.find('\n', at);
+        if (nl == std::string::npos)
+            return t.size();
+        at = nl + 1;
+    }
+    return at;
+}
+
+size_t lineEnd(const std::string& t, size_t start)
+{
+    const size_t nl = t.find('\n', start);
+    return nl == std::string::npos ? t.size() : nl;
+}
+
+std::string_view lineText(const KitWindow* w, int line)
+{
+    const size_t s = lineStart(w->text, line);
+    return std::string_view(w->text).substr(s, lineEnd(w->text, s) - s);
+}
+
+int tabWidth()
+{
+    return std::clamp(kitTabWidth, 1, 16);
+}
+
+// The screen column of character `col` of a line, with tabs expanded.
+int displayColumn(std::string_view line, int col)
+{
+    int d = 0;
+    for (int i = 0; i < col && i < static_cast<int>(line.size()); ++i)
+        d = line[i] == '\t' ? (d / tabWidth() + 1) * tabWidth() : d + 1;
+    return d + std::max(0, col - static_cast<int>(line.size()));
+}
+
+// The character of a line at screen column `target`.
+int columnAtDisplay(std::string_view line, int target)
+{
+    int d = 0;
+    for (int i = 0; i < static_cast<int>(line.size()); ++i) {
+        const int next = line[i] == '\t' ? (d / tabWidth() + 1) * tabWidth() : d + 1;
+        if (next > target)
+            return i;
+        d = next;
+    }
+    return static_cast<int>(line.size());
+}
+
+bool multiLine(const KitWindow* w)
+{
+    return (w->attributes & MULTILINE) != 0;
+}
+
+bool readOnly(const KitWindow* w)
+{
+    return (w->attributes & READONLY) != 0;
+}
+
+// The cells the text is shown in.
+Rect textArea(const KitWindow* w)
+{
+    if (multiLine(w))
+        return clientRect(w);
+    Rect r = w->rect;
+    r.bottom = r.top + 1;
+    if (w->cls == COMBOBOX)
+        r.right -= 1;
+    return r;
+}
+
+void positionOf(const std::string& t, size_t offset, int& line, int& col)
+{
+    offset = std::min(offset, t.size());
+    line = 0;
+    size_t start = 0;
+    for (size_t at = t.find('\n'); at != std::string::npos && at < offset; at = t.find('\n', at + 1)) {
+        ++line;
+        start = at + 1;
+    }
+    col = static_cast<int>(offset - start);
+}
+
+void record(KitWindow* w, bool insertion, size_t offset, std::string_view text, int group, bool typing)
+{
+    if (typing && w->typingRun && !w->undoRecords.empty()) {
+        UndoRecord& last = w->undoRecords.back();
+        if (last.insertion && last.offset + last.text.size() == offset) {
+            last.text += text;
+            return;
+        }
+    }
+    w->undoRecords.push_back({insertion, offset, std::string(text), group});
+    if (w->undoRecords.size() > MAX_UNDO_RECORDS)
+        w->undoRecords.erase(w->undoRecords.begin());
+}
+
+void insertAt(KitWindow* w, size_t offset, std::string_view s, int group, bool typing = false)
+{
+    if (s.empty())
+        return;
+    offset = std::min(offset, w->text.size());
+    w->text.insert(offset, s);
+    record(w, true, offset, s, group, typing);
+    w->typingRun = typing;
+    w->textChanged = true;
+    invalidateScreen();
+}
+
+void eraseAt(KitWindow* w, size_t offset, size_t n, int group)
+{
+    offset = std::min(offset, w->text.size());
+    n = std::min(n, w->text.size() - offset);
+    if (n == 0)
+        return;
+    record(w, false, offset, std::string_view(w->text).substr(offset, n), group, false);
+    w->text.erase(offset, n);
+    w->typingRun = false;
+    w->textChanged = true;
+    invalidateScreen();
+}
+
+int visibleLines(const KitWindow* w)
+{
+    return std::max(1, textArea(w).height());
+}
+
+void clearMark(KitWindow* w)
+{
+    if (w->markAnchor >= 0)
+        invalidateScreen();
+    w->markAnchor = w->markEnd = -1;
+}
+
+// Deletes the marked block; false when nothing is marked.
+bool deleteBlock(KitWindow* w, int group)
+{
+    size_t s, e;
+    if (!markedRange(w, s, e))
+        return false;
+    eraseAt(w, s, e - s, group);
+    clearMark(w);
+    setCursorOffset(w, s);
+    return true;
+}
+
+// Breaks the cursor's line at its last blank before the wrap width.
+void wrapCursorLine(KitWindow* w, int group)
+{
+    const int width = textArea(w).width() - 1;
+    if (width < 8)
+        return;
+    const std::string_view line = lineText(w, w->cursorLine);
+    if (displayColumn(line, static_cast<int>(line.size())) <= width)
+        return;
+    const int limit = columnAtDisplay(line, width);
+    const size_t blank = line.substr(0, static_cast<size_t>(limit) + 1).find_last_of(' ');
+    if (blank == std::string_view::npos || blank == 0)
+        return;
+    const size_t at = lineStart(w->text, w->cursorLine) + blank;
+    const size_t cursor = cursorOffset(w);
+    eraseAt(w, at, 1, group);
+    insertAt(w, at, "\n", group);
+    setCursorOffset(w, cursor);
+}
+
+void typeCharacter(KitWindow* w, char c)
+{
+    int group = w->undoGroup;
+    if (!w->typingRun || isTextMarked(w))
+        group = newUndoGroup(w);
+    deleteBlock(w, group);
+    const size_t at = cursorOffset(w);
+    const bool atLineEnd = at >= w->text.size() || w->text[at] == '\n';
+    if (!w->insertMode && !atLineEnd) {
+        eraseAt(w, at, 1, group);
+        insertAt(w, at, std::string_view(&c, 1), group);
+    } else {
+        insertAt(w, at, std::string_view(&c, 1), group, true);
+    }
+    setCursorOffset(w, at + 1);
+    if (multiLine(w) && w->wordWrap && c != '\n')
+        wrapCursorLine(w, group);
+    w->typingRun = true;
+}
+
+void undo(KitWindow* w)
+{
+    if (w->undoRecords.empty() || readOnly(w))
+        return;
+    const int group = w->undoRecords.back().group;
+    size_t where = cursorOffset(w);
+    while (!w->undoRecords.empty() && w->undoRecords.back().group == group) {
+        const UndoRecord r = w->undoRecords.back();
+        w->undoRecords.pop_back();
+        if (r.insertion) {
+            w->text.erase(std::min(r.offset, w->text.size()), r.text.size());
+            where = r.offset;
+        } else {
+            w->text.insert(std::min(r.offset, w->text.size()), r.text);
+            where = r.offset + r.text.size();
+        }
+    }
+    w->typingRun = false;
+    w->textChanged = true;
+    clearMark(w);
+    setCursorOffset(w, where);
+    invalidateScreen();
+}
+
+bool isBlankLine(std::string_view line)
+{
+    return line.find_first_not_of(" \t") == std::string_view::npos;
+}
+
+// Fills the paragraph around the cursor (or the marked lines) to the width
+// of the box: words joined with one blank, the first line's indent kept.
+void formatParagraph(KitWindow* w)
+{
+    if (readOnly(w))
+        return;
+    const int lines = editBoxLineCount(w);
+    int first = w->cursorLine, last = w->cursorLine;
+    size_t ms, me;
+    if (markedRange(w, ms, me)) {
+        int col;
+        positionOf(w->text, ms, first, col);
+        positionOf(w->text, me, last, col);
+    } else {
+        if (isBlankLine(lineText(w, first)))
+            return;
+        while (first > 0 && !isBlankLine(lineText(w, first - 1)))
+            --first;
+        while (last + 1 < lines && !isBlankLine(lineText(w, last + 1)))
+            ++last;
+    }
+    const size_t start = lineStart(w->text, first);
+    const size_t end = lineEnd(w->text, lineStart(w->text, last));
+    const std::string_view para = std::string_view(w->text).substr(start, end - start);
+    const size_t indentEnd = para.find_first_not_of(" \t");
+    const std::string indent(para.substr(0, indentEnd == std::string_view::npos ? 0 : indentEnd));
+    const int width = std::max(10, textArea(w).width() - 1);
+    std::string out = indent;
+    int column = displayColumn(indent, static_cast<int>(indent.size()));
+    bool lineHasWord = false;
+    size_t i = indent.size();
+    while (i < para.size()) {
+        while (i < para.size() && std::isspace(static_cast<unsigned char>(para[i])))
+            ++i;
+        const size_t j = std::min(para.find_first_of(" \t\n", i), para.size());
+        if (j == i)
+            break;
+        const std::string_view word = para.substr(i, j - i);
+        if (lineHasWord && column + 1 + static_cast<int>(word.size()) > width) {
+            out += '\n';
+            column = 0;
+            lineHasWord = false;
+        }
+        if (lineHasWord) {
+            out += ' ';
+            ++column;
+        }
+        out += word;
+        column += static_cast<int>(word.size());
+        lineHasWord = true;
+        i = j;
+    }
+    if (out == para)
+        return;
+    replaceRange(w, start, end, out, newUndoGroup(w));
+    clearMark(w);
+    setCursorOffset(w, start + out.size());
+}
+
+// Clear: the marked characters become blanks, the line ends stay.
+void blankBlock(KitWindow* w)
+{
+    size_t s, e;
+    if (readOnly(w) || !markedRange(w, s, e))
+        return;
+    std::string blanks = w->text.substr(s, e - s);
+    for (char& c : blanks)
+        if (c != '\n')
+            c = ' ';
+    replaceRange(w, s, e, blanks, newUndoGroup(w));
+    markRange(w, s, e);
+}
+
+void moveCursor(KitWindow* w, int line, int column, bool extend)
+{
+    const size_t before = cursorOffset(w);
+    setEditCursor(w, line, column);
+    if (extend) {
+        if (!isTextMarked(w))
+            w->markAnchor = static_cast<long>(before);
+        w->markEnd = static_cast<long>(cursorOffset(w));
+        invalidateScreen();
+    } else {
+        clearMark(w);
+    }
+    w->typingRun = false;
+}
+
+bool isWordCharacter(char c)
+{
+    return std::isalnum(static_cast<unsigned char>(c)) || c == '_';
+}
+
+void wordLeft(KitWindow* w, bool extend)
+{
+    size_t at = cursorOffset(w);
+    while (at > 0 && !isWordCharacter(w->text[at - 1]))
+        --at;
+    while (at > 0 && isWordCharacter(w->text[at - 1]))
+        --at;
+    int line, col;
+    positionOf(w->text, at, line, col);
+    moveCursor(w, line, col, extend);
+}
+
+void wordRight(KitWindow* w, bool extend)
+{
+    size_t at = cursorOffset(w);
+    while (at < w->text.size() && isWordCharacter(w->text[at]))
+        ++at;
+    while (at < w->text.size() && !isWordCharacter(w->text[at]))
+        ++at;
+    int line, col;
+    positionOf(w->text, at, line, col);
+    moveCursor(w, line, col, extend);
+}
+
+// The keys that move the cursor; false for any other key.
+bool movementKey(KitWindow* w, int key)
+{
+    const int line = w->cursorLine, col = w->cursorColumn;
+    const int page = visibleLines(w) - 1;
+    const std::string_view text = lineText(w, line);
+    // Up and down keep the screen column.
+    auto vertical = [&](int to, bool extend) {
+        to = std::clamp(to, 0, editBoxLineCount(w) - 1);
+        const int d = displayColumn(text, col);
+        moveCursor(w, to, columnAtDisplay(lineText(w, to), d), extend);
+    };
+    const bool ml = multiLine(w);
+    switch (key) {
+    case LEFT_ARROW:
+    case SHIFT_LEFT:
+        if (col > 0)
+            moveCursor(w, line, col - 1, key == SHIFT_LEFT);
+        else if (line > 0 && ml)
+            moveCursor(w, line - 1, static_cast<int>(lineText(w, line - 1).size()), key == SHIFT_LEFT);
+        else
+            moveCursor(w, line, col, key == SHIFT_LEFT);
+        return true;
+    case RIGHT_ARROW:
+    case SHIFT_RIGHT:
+        if (col < static_cast<int>(text.size()))
+            moveCursor(w, line, col + 1, key == SHIFT_RIGHT);
+        else if (ml && line + 1 < editBoxLineCount(w))
+            moveCursor(w, line + 1, 0, key == SHIFT_RIGHT);
+        else
+            moveCursor(w, line, col, key == SHIFT_RIGHT);
+        return true;
+    case HOME:
+    case SHIFT_HOME:
+        moveCursor(w, line, 0, key == SHIFT_HOME);
+        return true;
+    case END:
+    case SHIFT_END:
+        moveCursor(w, line, static_cast<int>(text.size()), key == SHIFT_END);
+        return true;
+    case CTRL_LEFT:
+        wordLeft(w, false);
+        return true;
+    case CTRL_RIGHT:
+        wordRight(w, false);
+        return true;
+    default:
+        break;
+    }
+    if (!ml)
+        return false;
+    switch (key) {
+    case UP_ARROW: case SHIFT_UP: vertical(line - 1, key == SHIFT_UP); return true;
+    case DOWN_ARROW: case SHIFT_DOWN: vertical(line + 1, key == SHIFT_DOWN); return true;
+    case PGUP: case SHIFT_PGUP:
+        w->topLine = std::max(0, w->topLine - page);
+        vertical(line - page, key == SHIFT_PGUP);
+        return true;
+    case PGDN: case SHIFT_PGDN:
+        w->topLine = std::max(0, std::min(w->topLine + page, editBoxLineCount(w) - 1));
+        vertical(line + page, key == SHIFT_PGDN);
+        return true;
+    case CTRL_HOME: moveCursor(w, 0, 0, false); return true;
+    case CTRL_END: moveCursor(w, editBoxLineCount(w) - 1, 1 << 30, false); return true;
+    default: return false;
+    }
+}
+
+// The keys that change the text; false for any other key.
+bool editingKey(KitWindow* w, int key)
+{
+    switch (key) {
+    case SHIFT_DEL:
+        copyMarkedTextToClipboard(w);
+        if (!readOnly(w))
+            deleteBlock(w, newUndoGroup(w));
+        return true;
+    case CTRL_INS:
+        copyMarkedTextToClipboard(w);
+        return true;
+    case SHIFT_INS:
+        pasteIntoEditBox(w, clipboardText, clipboardLength);
+        return true;
+    case ALT_BS:
+        undo(w);
+        return true;
+    case INS:
+        w->insertMode = !w->insertMode;
+        sendWindowMessage(nullptr, SHOW_CURSOR, w->insertMode, 0);
+        return true;
+    default:
+        break;
+    }
+    if (readOnly(w))
+        return false;
+    switch (key) {
+    case BACKSPACE: {
+        const int group = newUndoGroup(w);
+        if (deleteBlock(w, group))
+            return true;
+        const size_t at = cursorOffset(w);
+        if (at == 0)
+            return true;
+        eraseAt(w, at - 1, 1, group);
+        setCursorOffset(w, at - 1);
+        return true;
+    }
+    case DEL: {
+        const int group = newUndoGroup(w);
+        if (!deleteBlock(w, group))
+            eraseAt(w, cursorOffset(w), 1, group);
+        setCursorOffset(w, cursorOffset(w));
+        return true;
+    }
+    case ENTER:
+        if (!multiLine(w))
+            return false;
+        {
+            const int group = newUndoGroup(w);
+            deleteBlock(w, group);
+            const size_t at = cursorOffset(w);
+            insertAt(w, at, "\n", group);
+            setCursorOffset(w, at + 1);
+        }
+        return true;
+    case TAB:
+        if (!multiLine(w))
+            return false;
+        {
+            // Blanks up to the next tab stop.
+            const int d = displayColumn(lineText(w, w->cursorLine), w->cursorColumn);
+            const int n = tabWidth() - d % tabWidth();
+            const int group = newUndoGroup(w);
+            deleteBlock(w, group);
+            const size_t at = cursorOffset(w);
+            insertAt(w, at, std::string(static_cast<size_t>(n), ' '), group);
+            setCursorOffset(w, at + static_cast<size_t>(n));
+        }
+        return true;
+    default:
+        if (isPrintableKey(key)) {
+            typeCharacter(w, static_cast<char>(key));
+            return true;
+        }
+        return false;
+    }
+}
+
+} // namespace
+
+size_t cursorOffset(const KitWindow* w)
+{
+    const size_t s = lineStart(w->text, w->cursorLine);
+    return std::min(s + static_cast<size_t>(std::max(0, w->cursorColumn)), lineEnd(w->text, s));
+}
+
+void setCursorOffset(KitWindow* w, size_t offset)
+{
+    int line, col;
+    positionOf(w->text, offset, line, col);
+    setEditCursor(w, line, col);
+}
+
+int newUndoGroup(KitWindow* w)
+{
+    w->typingRun = false;
+    return ++w->undoGroup;
+}
+
+void replaceRange(KitWindow* w, size_t start, size_t end, std::string_view with, int group)
+{
+    eraseAt(w, start, end - start, group);
+    insertAt(w, start, with, group);
+}
+
+void markRange(KitWindow* w, size_t start, size_t end)
+{
+    w->markAnchor = static_cast<long>(start);
+    w->markEnd = static_cast<long>(end);
+    invalidateScreen();
+}
+
+void ensureCursorVisible(KitWindow* w)
+{
+    const Rect area = textArea(w);
+    const int height = std::max(1, area.height()), width = std::max(1, area.width());
+    if (multiLine(w)) {
+        if (w->cursorLine < w->topLine)
+            w->topLine = w->cursorLine;
+        if (w->cursorLine >= w->topLine + height)
+            w->topLine = w->cursorLine - height + 1;
+    } else {
+        w->topLine = 0;
+    }
+    const int d = displayColumn(lineText(w, w->cursorLine), w->cursorColumn);
+    if (d < w->leftColumn)
+        w->leftColumn = d;
+    if (d >= w->leftColumn + width)
+        w->leftColumn = d - width + 1;
+    invalidateScreen();
+}
+
+void cursorMoved(KitWindow* w)
+{
+    sendWindowMessage(w, KEYBOARD_CURSOR, w->cursorColumn, w->cursorLine);
+}
+
+bool editCursorPosition(const KitWindow* w, int& x, int& y)
+{
+    if (w->condition == WindowCondition::Minimised)
+        return false;
+    const Rect area = textArea(w);
+    x = area.left + displayColumn(lineText(w, w->cursorLine), w->cursorColumn) - w->leftColumn;
+    y = area.top + (multiLine(w) ? w->cursorLine - w->topLine : 0);
+    return area.contains(x, y);
+}
+
+void setEditText(KitWindow* w, std::string_view text)
+{
+    w->text.assign(text);
+    if (!multiLine(w))
+        std::replace(w->text.begin(), w->text.end(), '\n', ' ');
+    w->cursorLine = w->cursorColumn = w->topLine = w->leftColumn = 0;
+    w->markAnchor = w->markEnd = -1;
+    w->undoRecords.clear();
+    w->typingRun = false;
+    w->textChanged = false;
+    invalidateScreen();
+}
+
+void paintEditBox(KitWindow* w, const Rect& clip)
+{
+    const Rect area = textArea(w);
+    const uint8_t normal = colourAttribute(w->cls, STANDARD_COLOUR);
+    const uint8_t marked = colourAttribute(w->cls, SELECTED_COLOUR);
+    size_t ms = 0, me = 0;
+    const bool anyMark = markedRange(w, ms, me);
+    const Rect c = area.intersect(clip);
+    fillRect(area, ' ', normal, clip);
+    const int lines = editBoxLineCount(w);
+    size_t start = lineStart(w->text, w->topLine);
+    for (int row = 0; row < area.height() && w->topLine + row < lines; ++row) {
+        const size_t end = lineEnd(w->text, start);
+        int d = 0;
+        for (size_t i = start; i <= end; ++i) {
+            const bool inMark = anyMark && i >= ms && i < me;
+            if (i == end) {
+                // A marked line end shows as one marked cell.
+                if (inMark)
+                    putChar(area.left + d - w->leftColumn, area.top + row, ' ', marked, c);
+                break;
+            }
+            const char ch = w->text[i];
+            const int next = ch == '\t' ? (d / tabWidth() + 1) * tabWidth() : d + 1;
+            for (int k = d; k < next; ++k)
+                putChar(area.left + k - w->leftColumn, area.top + row,
+                        ch == '\t' ? ' ' : static_cast<uint8_t>(ch), inMark ? marked : normal, c);
+            d = next;
+        }
+        start = end + 1;
+    }
+}
+
+int editBoxProcedure(KitWindow* w, Message m, long p1, long p2)
+{
+    switch (m) {
+    case CREATE_WINDOW:
+        w->insertMode = true;
+        return classBase(EDITBOX, w, m, p1, p2);
+    case SETTEXT: {
+        const char* s = p1 ? reinterpret_cast<const char*>(p1) : "";
+        setEditText(w, std::string_view(s, p2 > 0 ? static_cast<size_t>(p2) : std::strlen(s)));
+        return 1;
+    }
+    case ADDTEXT:
+        if (p1) {
+            if (!w->text.empty() && w->text.back() != '\n')
+                w->text += '\n';
+            w->text += reinterpret_cast<const char*>(p1);
+            invalidateScreen();
+        }
+        return 1;
+    case CLEARTEXT:
+        setEditText(w, "");
+        return 1;
+    case KEYBOARD: {
+        const int key = static_cast<int>(p1);
+        if (movementKey(w, key) || editingKey(w, key)) {
+            ensureCursorVisible(w);
+            cursorMoved(w);
+            return 1;
+        }
+        return classBase(EDITBOX, w, m, p1, p2);
+    }
+    case KEYBOARD_CURSOR:
+        invalidateScreen();
+        return 1;
+    case LEFT_BUTTON: {
+        const int x = static_cast<int>(p1), y = static_cast<int>(p2);
+        const Rect area = textArea(w);
+        if (!area.contains(x, y)) {
+            const Rect r = w->rect;
+            if ((w->attributes & VSCROLLBAR) && x == r.right - 1 && y > r.top && y < r.bottom - 1) {
+                if (takesFocus(w) && focusedWindow != w)
+                    giveFocus(w);
+                sendWindowMessage(w, KEYBOARD, y < r.top + (r.height()) / 2 ? PGUP : PGDN, 0);
+                return 1;
+            }
+            return classBase(EDITBOX, w, m, p1, p2);
+        }
+        if (takesFocus(w) && focusedWindow != w)
+            giveFocus(w);
+        const int line = std::min(w->topLine + (y - area.top), editBoxLineCount(w) - 1);
+        moveCursor(w, line, columnAtDisplay(lineText(w, line), x - area.left + w->leftColumn), false);
+        w->markAnchor = static_cast<long>(cursorOffset(w));
+        w->markEnd = w->markAnchor;
+        ensureCursorVisible(w);
+        cursorMoved(w);
+        return 1;
+    }
+    case MOUSE_MOVED: {
+        if (w->markAnchor < 0)
+            return 1;
+        const Rect area = textArea(w);
+        const int x = std::clamp(static_cast<int>(p1), area.left, area.right - 1);
+        const int y = std::clamp(static_cast<int>(p2), area.top, area.bottom - 1);
+        const int line = std::min(w->topLine + (y - area.top), editBoxLineCount(w) - 1);
+        const long anchor = w->markAnchor;
+        setEditCursor(w, line, columnAtDisplay(lineText(w, line), x - area.left + w->leftColumn));
+        w->markAnchor = anchor;
+        w->markEnd = static_cast<long>(cursorOffset(w));
+        invalidateScreen();
+        cursorMoved(w);
+        return 1;
+    }
+    case COMMAND:
+        if (p2 != 0)
+            return classBase(EDITBOX, w, m, p1, p2);
+        switch (p1) {
+        case ID_UNDO:
+            undo(w);
+            break;
+        case ID_CLEAR:
+            blankBlock(w);
+            break;
+        case ID_DELETETEXT:
+            if (!readOnly(w)) {
+                const int group = newUndoGroup(w);
+                if (!deleteBlock(w, group))
+                    eraseAt(w, cursorOffset(w), 1, group);
+            }
+            break;
+        case ID_PARAGRAPH:
+            formatParagraph(w);
+            break;
+        case ID_CUT:
+            if (copyMarkedTextToClipboard(w) && !readOnly(w))
+                deleteBlock(w, newUndoGroup(w));
+            break;
+        case ID_COPY:
+            copyMarkedTextToClipboard(w);
+            clearMark(w);
+            break;
+        case ID_PASTE:
+            pasteIntoEditBox(w, clipboardText, clipboardLength);
+            break;
+        case ID_SEARCH:
+            runSearchDialog(w);
+            break;
+        case ID_REPLACE:
+            runReplaceDialog(w);
+            break;
+        case ID_SEARCHNEXT:
+            searchNextMatch(w);
+            break;
+        default:
+            return classBase(EDITBOX, w, m, p1, p2);
+        }
+        ensureCursorVisible(w);
+        cursorMoved(w);
+        return 1;
+    default:
+        return classBase(EDITBOX, w, m, p1, p2);
+    }
+}
+
+} // namespace kit
+
+bool isTextMarked(const KitWindow* box)
+{
+    return box && box->markAnchor >= 0 && box->markEnd >= 0 && box->markAnchor != box->markEnd;
+}
+
+void clearTextBlock(KitWindow* box)
+{
+    if (box) {
+        box->markAnchor = box->markEnd = -1;
+        invalidateScreen();
+    }
+}
+
+bool markedRange(const KitWindow* box, size_t& start, size_t& end)
+{
+    if (!isTextMarked(box))
+        return false;
+    start = std::min(static_cast<size_t>(std::min(box->markAnchor, box->markEnd)), box->text.size());
+    end = std::min(static_cast<size_t>(std::max(box->markAnchor, box->markEnd)), box->text.size());
+    return start < end;
+}
+
+bool hasUndoText(const KitWindow* box)
+{
+    return box && !box->undoRecords.empty();
+}
+
+bool isMultiLineEditBox(const KitWindow* w)
+{
+    return w && !w->closed && isWindowOfClass(w, EDITBOX) && (w->attributes & MULTILINE);
+}
+
+int editBoxLineCount(const KitWindow* box)
+{
+    return static_cast<int>(std::count(box->text.begin(), box->text.end(), '\n')) + 1;
+}
+
+void setEditCursor(KitWindow* box, int line, int column)
+{
+    box->cursorLine = std::clamp(line, 0, editBoxLineCount(box) - 1);
+    const int length = static_cast<int>(kit::lineText(box, box->cursorLine).size());
+    box->cursorColumn = std::clamp(column, 0, length);
+    kit::ensureCursorVisible(box);
+}
+
+bool copyMarkedTextToClipboard(KitWindow* box)
+{
+    size_t s, e;
+    if (!box || !markedRange(box, s, e))
+        return false;
+    const size_t n = e - s;
+    char* copy = static_cast<char*>(reallocateMemory(clipboardText, n + 1));
+    std::memcpy(copy, box->text.data() + s, n);
+    copy[n] = 0;
+    clipboardText = copy;
+    clipboardLength = static_cast<unsigned>(n);
+    return true;
+}
+
+bool pasteIntoEditBox(KitWindow* box, const char* text, unsigned length)
+{
+    if (!box || !text || (box->attributes & READONLY))
+        return false;
+    std::string s(text, length);
+    if (!(box->attributes & MULTILINE))
+        std::replace(s.begin(), s.end(), '\n', ' ');
+    const int group = kit::newUndoGroup(box);
+    kit::deleteBlock(box, group);
+    const size_t at = kit::cursorOffset(box);
+    kit::insertAt(box, at, s, group);
+    kit::setCursorOffset(box, at + s.size());
+    return true;
+}

@@ -1,0 +1,193 @@
+// The Open and Save as dialogs.
+
+#include "textkit/file_dialogs.h"
+
+#include <cstring>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "platform/core/dos_file.h"
+#include "textkit/boxes.h"
+#include "textkit/dialogs.h"
+#include "textkit/files.h"
+#include "textkit/internal.h"
+
+namespace {
+
+const DialogTemplate openDialog(const char* title)
+{
+    return {
+        "ID_FILEDIALOG", title, -1, -1, 20, 58,
+        {
+            {TEXT, "~File name:", 1, 1, 1, 11, ID_FILENAME, "ID_FILENAME"},
+            {EDITBOX, nullptr, 13, 1, 1, 41, ID_FILENAME, "ID_FILENAME"},
+            {TEXT, "Directory:", 1, 3, 1, 11, 0, nullptr},
+            {TEXT, nullptr, 13, 3, 1, 41, ID_PATH, nullptr},
+            {TEXT, "F~iles:", 1, 5, 1, 7, ID_FILES, "ID_FILES"},
+            {TEXT, "~Directories:", 30, 5, 1, 13, ID_DIRECTORY, "ID_DIRECTORY"},
+            {LISTBOX, nullptr, 1, 6, 10, 27, ID_FILES, "ID_FILES"},
+            {LISTBOX, nullptr, 30, 6, 10, 24, ID_DIRECTORY, "ID_DIRECTORY"},
+            {BUTTON, "   ~OK   ", 9, 16, 1, 8, ID_OK, "ID_OK"},
+            {BUTTON, " ~Cancel ", 23, 16, 1, 8, ID_CANCEL, "ID_CANCEL"},
+            {BUTTON, "  ~Help  ", 37, 16, 1, 8, ID_HELP, "ID_HELP"},
+        },
+    };
+}
+
+// The state of the one file dialog that runs.
+struct FileDialogState {
+    std::string pattern;
+    std::string initial;
+    std::string chosen;
+    bool saving = false;
+} state;
+
+std::string currentDirectory()
+{
+    char buffer[4096];
+    return ::getcwd(buffer, sizeof buffer) ? buffer : "/";
+}
+
+bool hasWildcard(const std::string& s)
+{
+    return s.find_first_of("*?") != std::string::npos;
+}
+
+bool changeDirectory(const std::string& dir)
+{
+    const auto host = dos::findPath(dir);
+    return host && ::chdir(host->c_str()) == 0;
+}
+
+void fill(KitWindow* w)
+{
+    KitWindow* path = findControlWindow(w, ID_PATH, TEXT);
+    if (path) {
+        path->text = currentDirectory();
+        path->literalText = true;
+    }
+    KitWindow* files = findControlWindow(w, ID_FILES, LISTBOX);
+    KitWindow* dirs = findControlWindow(w, ID_DIRECTORY, LISTBOX);
+    if (files) {
+        sendWindowMessage(files, CLEARTEXT, 0, 0);
+        for (const std::string& n : listDirectory("", state.pattern, false))
+            sendWindowMessage(files, ADDTEXT, reinterpret_cast<long>(n.c_str()), 0);
+    }
+    if (dirs) {
+        sendWindowMessage(dirs, CLEARTEXT, 0, 0);
+        if (currentDirectory() != "/")
+            sendWindowMessage(dirs, ADDTEXT, reinterpret_cast<long>(".."), 0);
+        for (const std::string& n : listDirectory("", "*", true))
+            sendWindowMessage(dirs, ADDTEXT, reinterpret_cast<long>(n.c_str()), 0);
+    }
+    invalidateScreen();
+}
+
+void error(const std::string& text)
+{
+    showGenericMessageBox(applicationWindow, "Error", text.c_str(), "   OK   ", nullptr,
+                          handleErrorBoxMessage);
+}
+
+// OK with the name in the field: a pattern or a directory changes the lists;
+// a file name ends the dialog, in its directory.
+bool accept(KitWindow* w)
+{
+    std::string name = getDialogItemText(w, ID_FILENAME);
+    while (!name.empty() && name.back() == ' ')
+        name.pop_back();
+    while (!name.empty() && name.front() == ' ')
+        name.erase(0, 1);
+    if (name.empty())
+        return false;
+    name = dos::slashes(name);
+    const size_t cut = name.find_last_of('/');
+    const std::string dir = cut == std::string::npos ? "" : name.substr(0, cut + 1);
+    std::string last = cut == std::string::npos ? name : name.substr(cut + 1);
+    if (!dir.empty() && !changeDirectory(dir)) {
+        error("No such directory as\n" + dir);
+        return false;
+    }
+    if (last.empty() || last == "." || last == ".." || hasWildcard(last) ||
+        (dos::findPath(last) && !dos::isRegularFile(*dos::findPath(last)))) {
+        if (hasWildcard(last))
+            state.pattern = last;
+        else if (!last.empty())
+            changeDirectory(last);
+        putDialogItemText(w, ID_FILENAME, state.pattern.c_str());
+        fill(w);
+        return false;
+    }
+    if (const auto found = dos::findPath(last)) {
+        const size_t slash = found->find_last_of('/');
+        last = slash == std::string::npos ? *found : found->substr(slash + 1);
+        if (state.saving &&
+            !showGenericMessageBox(applicationWindow, nullptr, (last + " exists.\nReplace it?").c_str(),
+                                   "  Yes   ", "   No   ", handleYesNoBoxMessage))
+            return false;
+    }
+    state.chosen = last;
+    return true;
+}
+
+int fileDialogProcedure(KitWindow* w, Message m, long p1, long p2)
+{
+    switch (m) {
+    case CREATE_WINDOW: {
+        const int r = baseClassProcedure(w, m, p1, p2);
+        putDialogItemText(w, ID_FILENAME, state.initial.c_str());
+        fill(w);
+        return r;
+    }
+    case COMMAND:
+        if (p1 == ID_FILES && p2 == LB_SELECTION) {
+            putDialogItemText(w, ID_FILENAME, getDialogItemText(w, ID_FILES).c_str());
+            return 1;
+        }
+        if (p1 == ID_FILES && p2 == LB_CHOOSE) {
+            putDialogItemText(w, ID_FILENAME, getDialogItemText(w, ID_FILES).c_str());
+            return sendWindowMessage(w, COMMAND, ID_OK, 0);
+        }
+        if (p1 == ID_DIRECTORY && p2 == LB_CHOOSE) {
+            changeDirectory(getDialogItemText(w, ID_DIRECTORY));
+            fill(w);
+            return 1;
+        }
+        if (p1 == ID_OK && p2 == 0 && !accept(w))
+            return 1;
+        break;
+    default:
+        break;
+    }
+    return baseClassProcedure(w, m, p1, p2);
+}
+
+bool run(const char* title, const char* pattern, const char* initial, bool saving, std::string& chosen)
+{
+    state.pattern = pattern && *pattern ? pattern : "*.*";
+    state.initial = initial && *initial ? initial : state.pattern;
+    state.chosen.clear();
+    state.saving = saving;
+    const std::string start = currentDirectory();
+    const DialogTemplate dlg = openDialog(title);
+    if (!runDialogBox(applicationWindow, &dlg, true, fileDialogProcedure) || state.chosen.empty()) {
+        if (::chdir(start.c_str()) != 0) {
+            // The directory went away meanwhile; stay where the dialog ended.
+        }
+        return false;
+    }
+    chosen = state.chosen;
+    return true;
+}
+
+} // namespace
+
+bool openFileDialog(const char* pattern, std::string& chosen)
+{
+    return run("Open File", pattern, nullptr, false, chosen);
+}
+
+bool saveAsFileDialog(const char* pattern, const char* oldName, std::string& chosen)
+{
+    return run("Save As", pattern, oldName, true, chosen);
+}

@@ -1,0 +1,57 @@
+#include "viewer/gif_save.h"
+
+#include <cstdio>
+
+#include "platform/core/dos_file.h"
+
+namespace viewer {
+
+std::string gifOutputName(std::string_view imageName)
+{
+    size_t slash = imageName.find_last_of("/\\");
+    size_t start = slash == std::string_view::npos ? 0 : slash + 1;
+    size_t dot = imageName.find('.', start);
+    std::string name(imageName.substr(0, dot));
+    return name + ".GIF";
+}
+
+int16_t ScreenPixelSource::nextGifPixel()
+{
+    if (y >= gifHeight)
+        return -1;
+    int16_t value = int16_t(screen.getPixel(x, y));
+    ++x;
+    if (x == gifWidth) {
+        screen.putPixel(x - 1, y, 255);
+        screen.putPixel(0, y, 255);
+        x = 0;
+        ++y;
+    }
+    return value;
+}
+
+GifSaveResult saveScreenAsGif(ViewerScreen& screen, std::string_view imageName, int width,
+                              int height, const GifPalette& gifPalette, std::string& gifName)
+{
+    gifName = gifOutputName(imageName);
+    if (width <= 0 || height <= 0)
+        return GifSaveResult::EmptyPicture;
+    if (dos::sameFile(gifName, imageName))
+        return GifSaveResult::WouldOverwriteImage;
+
+    std::string path = dos::creationPath(gifName);
+    std::FILE* file = std::fopen(path.c_str(), "wb");
+    if (!file)
+        return GifSaveResult::CannotCreate;
+    ScreenPixelSource source(screen, width, height);
+    GifStatus status = writeGif(
+        file, [&] { return source.nextGifPixel(); }, width, height, 8, gifPalette);
+    bool closed = std::fclose(file) == 0;
+    if (status != GifStatus::Ok || !closed) {
+        std::remove(path.c_str());
+        return GifSaveResult::WriteFailed;
+    }
+    return GifSaveResult::Saved;
+}
+
+} // namespace viewer
