@@ -5,7 +5,10 @@
 #include "gfx/pointer.h"
 #include "gfx/svga.h"
 
-void restoreFullClip() { setClipRect(0, 0, screenWidth, screenHeight); }
+void restoreFullClip()
+{
+    setClipRect(0, 0, screenWidth, screenHeight);
+}
 
 void eraseArea(const ActiveArea& area)
 {

@@ -7,9 +7,15 @@
 class ActiveArea;
 
 // An integer half, as the layouts take them.
-inline int16_t half(int16_t v) { return static_cast<int16_t>(v / 2); }
+inline int16_t half(int16_t v)
+{
+    return static_cast<int16_t>(v / 2);
+}
 // A position `offset` pixels from `base`.
-inline int16_t at(int16_t base, int offset) { return static_cast<int16_t>(base + offset); }
+inline int16_t at(int16_t base, int offset)
+{
+    return static_cast<int16_t>(base + offset);
+}
 
 void restoreFullClip();
 // Clears the area's rectangle, its edges included, with the pointer hidden,

@@ -24,7 +24,7 @@ struct MenuBarItem {
     Action action;
 };
 constexpr MenuBarItem MENU_BAR_ITEMS[] = {
-    {"Render", 31, 70, renderCommand},   {"Move", 25, 58, moveCommand},
+    {"Render", 31, 70, renderCommand},       {"Move", 25, 58, moveCommand},
     {"Options", 15, 38, optionsMenuCommand}, {"Compile", 6, 20, compileCommand},
     {"File", 0, 8, fileMenuCommand},
 };

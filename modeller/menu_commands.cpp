@@ -142,9 +142,15 @@ void optionsMenuCommand()
     menu.run();
 }
 
-void openCommand() { askWorldFileName("Open new World definition file", 171 - 15 * charWidth, true); }
+void openCommand()
+{
+    askWorldFileName("Open new World definition file", 171 - 15 * charWidth, true);
+}
 
-void newCommand() { askWorldFileName("New World definition file", 175 - 13 * charWidth, false); }
+void newCommand()
+{
+    askWorldFileName("New World definition file", 175 - 13 * charWidth, false);
+}
 
 void editorCommand()
 {

@@ -45,7 +45,10 @@ Vector3 unitAxis(const FixedMatrix& m, int i, const Vector3& fallback)
     return v / len;
 }
 
-std::string decimal(int value) { return std::to_string(value); }
+std::string decimal(int value)
+{
+    return std::to_string(value);
+}
 
 // The name of the next default picture: "trace%03d.bin" with the counter,
 // which then advances; names of files that are already there are passed
@@ -112,9 +115,9 @@ void renderPicture(const std::string& name)
 // lies twice the screen height behind the preview eye.
 void setCameraFromView()
 {
-    LongVector eye = viewTarget + transformTransposed(
-                                      {0, 0, saturate32(int64_t{viewDistance} - 2 * screenHeight)},
-                                      viewMatrix);
+    LongVector eye =
+        viewTarget + transformTransposed(
+                         {0, 0, saturate32(int64_t{viewDistance} - 2 * screenHeight)}, viewMatrix);
     cameraPosition = {eye.x / static_cast<double>(UNITS_PER_WORLD_UNIT),
                       eye.y / static_cast<double>(UNITS_PER_WORLD_UNIT),
                       eye.z / static_cast<double>(UNITS_PER_WORLD_UNIT)};

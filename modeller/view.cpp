@@ -32,10 +32,14 @@ LongVector lastPreviewEye{0, 0, DEFAULT_VIEW_DISTANCE};
 
 void clipToPreviewArea()
 {
-    setClipRect(5, 29, static_cast<int16_t>(screenWidth - 5), static_cast<int16_t>(screenHeight - 59));
+    setClipRect(5, 29, static_cast<int16_t>(screenWidth - 5),
+                static_cast<int16_t>(screenHeight - 59));
 }
 
-FixedVector row(const FixedMatrix& m, int i) { return {m.m[i][0], m.m[i][1], m.m[i][2]}; }
+FixedVector row(const FixedMatrix& m, int i)
+{
+    return {m.m[i][0], m.m[i][1], m.m[i][2]};
+}
 
 void setRow(FixedMatrix& m, int i, const FixedVector& v)
 {
@@ -80,7 +84,10 @@ void initViewState()
     viewDistance = DEFAULT_VIEW_DISTANCE;
 }
 
-LongVector viewEye() { return viewTarget + transformTransposed({0, 0, viewDistance}, viewMatrix); }
+LongVector viewEye()
+{
+    return viewTarget + transformTransposed({0, 0, viewDistance}, viewMatrix);
+}
 
 MoveMode nextMoveMode(MoveMode mode)
 {
@@ -138,8 +145,8 @@ void drawPreview(int16_t, int16_t)
         else
             clearViewport();
     }
-    for (size_t i = 0; i < previewChunks.size() && i < size_t(std::max<int16_t>(previewChunkCount, 0));
-         ++i)
+    for (size_t i = 0;
+         i < previewChunks.size() && i < size_t(std::max<int16_t>(previewChunkCount, 0)); ++i)
         if (previewChunks[i])
             previewChunks[i]->draw(viewMatrix, viewEye(), 255);
     lastPreviewMatrix = viewMatrix;
@@ -170,8 +177,7 @@ void drawStatusPanel(int16_t x, int16_t y)
              192);
 }
 
-void drawBevelRect(int16_t x1, int16_t y1, int16_t x2, int16_t y2, int16_t colour1,
-                   int16_t colour2)
+void drawBevelRect(int16_t x1, int16_t y1, int16_t x2, int16_t y2, int16_t colour1, int16_t colour2)
 {
     drawLine(x1, y1, x2, y1, colour1);
     drawLine(x1, y1, x1, y2, colour1);

@@ -28,11 +28,9 @@ TEST(Names, OpenAndNewMakeTheWorldFileNameByTheirRules)
         std::string typed;
         std::string arrives; // the file name the editor is given
     } cases[] = {
-        {"test", "TEST.WLD"},
-        {"scene.dat", "SCENE.DAT"},
-        {"", ".WLD"},
-        {"my scene;ls", "MY SCENE;LS.WLD"}, // one argument, no shell
-        {"lower", "lower.wld"},             // found on disk under its own case
+        {"test", "TEST.WLD"},   {"scene.dat", "SCENE.DAT"},
+        {"", ".WLD"},           {"my scene;ls", "MY SCENE;LS.WLD"}, // one argument, no shell
+        {"lower", "lower.wld"}, // found on disk under its own case
     };
     for (const Case& c : cases) {
         LumoSession session("names");
@@ -79,9 +77,9 @@ TEST(Names, NewNeverCompilesAndCancelChangesNothing)
     EXPECT_GT(wireFramePixels(compiled), 500);
     // The old scene stays on the screen; only the name in the status panel
     // changes.
-    EXPECT_EQ(compiled.differences(afterNew, PREVIEW_LEFT, PREVIEW_TOP, PREVIEW_RIGHT,
-                                   PREVIEW_BOTTOM),
-              0);
+    EXPECT_EQ(
+        compiled.differences(afterNew, PREVIEW_LEFT, PREVIEW_TOP, PREVIEW_RIGHT, PREVIEW_BOTTOM),
+        0);
     EXPECT_GT(compiled.differences(afterNew, 124, 434, 300, 441), 0);
     EXPECT_EQ(compiled.differences(afterNew, 190, 444, 210, 461), 0) << "the old counts";
     EXPECT_EQ(session.read("world~~~.tmp").find("BOX"), std::string::npos);
@@ -152,9 +150,9 @@ TEST(Compile, ErrorsOfEitherPassAreShownInTwoBoxes)
         Screenshot good = session.shot("good");
         Screenshot after = session.shot("after");
         if (c.sceneKept)
-            EXPECT_EQ(good.differences(after, PREVIEW_LEFT, PREVIEW_TOP, PREVIEW_RIGHT,
-                                       PREVIEW_BOTTOM),
-                      0)
+            EXPECT_EQ(
+                good.differences(after, PREVIEW_LEFT, PREVIEW_TOP, PREVIEW_RIGHT, PREVIEW_BOTTOM),
+                0)
                 << c.name;
         else
             EXPECT_EQ(wireFramePixels(after), 0) << c.name;
@@ -266,7 +264,14 @@ TEST(Coarseness, TheFieldStoresWhatItGivesWithinItsMaximum)
         script.setCoarseness(typed);
         if (cancel)
             script.menuBar(2).keys("Down").keys("Enter").wait().type("7").clickAt(350, 207);
-        script.menuBar(2).keys("Down").keys("Enter").wait().park().shot("old").clickAt(350, 207).quit();
+        script.menuBar(2)
+            .keys("Down")
+            .keys("Enter")
+            .wait()
+            .park()
+            .shot("old")
+            .clickAt(350, 207)
+            .quit();
         LumoRun run = session.run(script);
         EXPECT_EQ(run.status, 0) << name << run.errors;
         return session.shot("old");

@@ -101,14 +101,20 @@ ScriptBuilder& ScriptBuilder::line(const std::string& step)
     return *this;
 }
 
-ScriptBuilder& ScriptBuilder::wait(int ticks) { return line("wait " + std::to_string(ticks)); }
+ScriptBuilder& ScriptBuilder::wait(int ticks)
+{
+    return line("wait " + std::to_string(ticks));
+}
 
 ScriptBuilder& ScriptBuilder::shot(const std::string& name)
 {
     return wait().line("screenshot " + name);
 }
 
-ScriptBuilder& ScriptBuilder::keys(const std::string& names) { return line("key " + names); }
+ScriptBuilder& ScriptBuilder::keys(const std::string& names)
+{
+    return line("key " + names);
+}
 
 ScriptBuilder& ScriptBuilder::type(const std::string& text)
 {
@@ -134,7 +140,10 @@ ScriptBuilder& ScriptBuilder::clickAt(int toX, int toY)
     return pointTo(toX, toY).wait().line("click").wait();
 }
 
-ScriptBuilder& ScriptBuilder::park() { return pointTo(630, 470); }
+ScriptBuilder& ScriptBuilder::park()
+{
+    return pointTo(630, 470);
+}
 
 ScriptBuilder& ScriptBuilder::menuBar(int item)
 {
@@ -153,9 +162,15 @@ ScriptBuilder& ScriptBuilder::fileMenu(int lineNumber)
     return keys(downs).keys("Enter").wait();
 }
 
-ScriptBuilder& ScriptBuilder::quit() { return menuBar(0).keys("Up").keys("Enter"); }
+ScriptBuilder& ScriptBuilder::quit()
+{
+    return menuBar(0).keys("Up").keys("Enter");
+}
 
-ScriptBuilder& ScriptBuilder::compile() { return menuBar(1).keys("Enter").wait(); }
+ScriptBuilder& ScriptBuilder::compile()
+{
+    return menuBar(1).keys("Enter").wait();
+}
 
 ScriptBuilder& ScriptBuilder::openWorld(const std::string& name)
 {
@@ -212,7 +227,10 @@ ScriptBuilder& ScriptBuilder::renderDialog(const RenderChoice& choice)
     return choice.cancel ? clickAt(350, 347) : clickAt(270, 347);
 }
 
-ScriptBuilder& ScriptBuilder::closeRender() { return keys("Down").keys("Enter").wait(); }
+ScriptBuilder& ScriptBuilder::closeRender()
+{
+    return keys("Down").keys("Enter").wait();
+}
 
 LumoSession::LumoSession(const std::string& name)
     : dir(std::string(LUMO_BINARY_DIR) + "/tests/modeller/work/" + name)
@@ -232,7 +250,10 @@ void LumoSession::writeStandInEditor() const
     fs::permissions(path("editor.sh"), fs::perms::owner_all);
 }
 
-bool LumoSession::exists(const std::string& file) const { return fs::exists(path(file)); }
+bool LumoSession::exists(const std::string& file) const
+{
+    return fs::exists(path(file));
+}
 
 std::string LumoSession::read(const std::string& file) const
 {

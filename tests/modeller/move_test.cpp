@@ -100,7 +100,7 @@ TEST_F(ViewTest, TheRightButtonCyclesTheThreeModes)
 struct Drag {
     const char* name;
     int rightClicks;
-    int dx, dy;   // host pixels of the drag
+    int dx, dy;    // host pixels of the drag
     bool leftDown; // the left button held while moving
 };
 

@@ -35,8 +35,8 @@ protected:
         emsPageCountValid = 0;
         initEms();
         ASSERT_NE(emsFrame, nullptr);
-        chunk = new PolygonWorld(200, 50, FOCAL_LENGTH, allocEmsPages(PREVIEW_CHUNK_PAGES),
-                                 emsFrame);
+        chunk =
+            new PolygonWorld(200, 50, FOCAL_LENGTH, allocEmsPages(PREVIEW_CHUNK_PAGES), emsFrame);
         chunk->mapPages();
     }
 

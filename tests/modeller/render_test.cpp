@@ -63,7 +63,8 @@ TEST(Render, DefaultNamesCountUpAndNeverReplaceAPicture)
 
     EXPECT_EQ(session.read("trace002.bin"), "an earlier picture");
     EXPECT_FALSE(session.exists("picture"));
-    for (const char* name : {"trace000.bin", "trace001.bin", "trace003.bin", "picture.bin", "pic.x"}) {
+    for (const char* name :
+         {"trace000.bin", "trace001.bin", "trace003.bin", "picture.bin", "pic.x"}) {
         PictureFile p;
         ASSERT_TRUE(p.load(session.path(name))) << name;
         EXPECT_EQ(p.width, 100) << name;
@@ -95,22 +96,21 @@ TEST(Render, TheSizeAndScaleFieldsSetThePicture)
     session.write("WORLD.WLD", SPHERE_WORLD);
     ScriptBuilder script;
     script.park().compile();
-    script.renderDialog(Choice().sized("100", "80").named("scaled").scaled("3"))
-        .closeRender();
+    script.renderDialog(Choice().sized("100", "80").named("scaled").scaled("3")).closeRender();
     // The size stays, the scale starts afresh; sizes and scales of 0 or
     // below count as not given.
     script.renderDialog(Choice().named("again")).closeRender();
-    script.renderDialog(Choice().sized("-5", "0").named("negative").scaled("-2"))
-        .closeRender();
+    script.renderDialog(Choice().sized("-5", "0").named("negative").scaled("-2")).closeRender();
     script.renderDialog(Choice().sized("160", "").named("wide")).closeRender();
     LumoRun run = session.run(script.quit());
     EXPECT_EQ(run.status, 0) << run.errors;
     struct Case {
         const char* file;
         int width, height;
-    } cases[] = {
-        {"scaled.bin", 300, 240}, {"again.bin", 100, 80}, {"negative.bin", 100, 80},
-        {"wide.bin", 160, 80}};
+    } cases[] = {{"scaled.bin", 300, 240},
+                 {"again.bin", 100, 80},
+                 {"negative.bin", 100, 80},
+                 {"wide.bin", 160, 80}};
     for (const Case& c : cases) {
         PictureFile p;
         ASSERT_TRUE(p.load(session.path(c.file))) << c.file;
@@ -127,15 +127,16 @@ TEST(Render, EachRendererWritesItsOwnPictureAndTheChoiceLasts)
     LumoSession session("render_renderers");
     // A mirror sphere beside a red one: reflections tell the first renderer
     // from the others, edges the sampling ones.
-    session.write("WORLD.WLD",
-                  "SPHERE -0.12, 0, 0, 0.1\r\n[\r\nATTRIBUTES 0.7, 0.3, 0, 0\r\n]\r\n"
-                  "SPHERE 0.14, 0, 0.1, 0.1 [COLOUR 1, 0.2, 0.2]\r\n"
-                  "SPHERE 1, 0, 0, 0.01\r\nLIGHT 0, 3, -6, 1, 1, 1\r\n");
+    session.write("WORLD.WLD", "SPHERE -0.12, 0, 0, 0.1\r\n[\r\nATTRIBUTES 0.7, 0.3, 0, 0\r\n]\r\n"
+                               "SPHERE 0.14, 0, 0.1, 0.1 [COLOUR 1, 0.2, 0.2]\r\n"
+                               "SPHERE 1, 0, 0, 0.01\r\nLIGHT 0, 3, -6, 1, 1, 1\r\n");
     ScriptBuilder script;
     script.park().compile();
     const char* names[] = {"first", "recursive", "super", "intelligent"};
     for (int k = 0; k < 4; ++k)
-        script.renderDialog(Choice().sized(k == 0 ? "48" : "", k == 0 ? "48" : "").named(names[k]).with(k))
+        script
+            .renderDialog(
+                Choice().sized(k == 0 ? "48" : "", k == 0 ? "48" : "").named(names[k]).with(k))
             .closeRender();
     // The choice lasts; a cancelled renderer menu keeps it.
     script.renderDialog(Choice().named("still_intelligent")).closeRender();
@@ -201,12 +202,15 @@ TEST(Render, CancelAndAFileThatCannotBeWrittenRenderNothing)
     ScriptBuilder script;
     script.park().compile().shot("compiled");
     script.renderDialog(Choice().named("cancelled").cancelled()).park().shot("after_cancel");
-    script.renderDialog(Choice().named("no/such/folder/pic")).shot("error_box").keys("Enter").park().shot(
-        "after_error");
+    script.renderDialog(Choice().named("no/such/folder/pic"))
+        .shot("error_box")
+        .keys("Enter")
+        .park()
+        .shot("after_error");
     LumoRun run = session.run(script.quit());
     EXPECT_EQ(run.status, 0) << run.errors;
-    EXPECT_EQ(session.files(), std::vector<std::string>({"WORLD.WLD", "session.script",
-                                                          "world~~~.tmp"}));
+    EXPECT_EQ(session.files(),
+              std::vector<std::string>({"WORLD.WLD", "session.script", "world~~~.tmp"}));
     Screenshot compiled = session.shot("compiled");
     EXPECT_EQ(compiled.differences(session.shot("after_cancel"), 0, 0, 639, 479), 0);
     EXPECT_EQ(compiled.differences(session.shot("after_error"), 0, 0, 639, 479), 0);

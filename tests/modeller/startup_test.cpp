@@ -18,9 +18,9 @@ TEST(Startup, TheMainScreenShowsTheMenuBarAnEmptyPreviewAndTheStatusPanel)
     ASSERT_EQ(s.width, 640);
     ASSERT_EQ(s.height, 480);
     // The three frames: the red bevel 2 pixels inside each window.
-    EXPECT_EQ(s.at(2, 2), RED);                        // menu bar
-    EXPECT_EQ(s.at(2, 26), RED);                       // preview window
-    EXPECT_EQ(s.at(2, 428), RED);                      // status window
+    EXPECT_EQ(s.at(2, 2), RED);   // menu bar
+    EXPECT_EQ(s.at(2, 26), RED);  // preview window
+    EXPECT_EQ(s.at(2, 428), RED); // status window
     EXPECT_EQ(s.at(320, 2), RED);
     // The five menu bar labels in white, left to right from x = 8.
     int labels = s.count(WHITE, 5, 5, 300, 18);
@@ -91,8 +91,8 @@ TEST(Startup, AFatalErrorEndsWithItsErrorLineInTextMode)
     LumoSession session("startup_fatal");
     session.write("WORLD.WLD", SPHERE_WORLD);
     // Without expanded memory the noise lattice of a render cannot be made.
-    LumoRun run = session.run(ScriptBuilder().shot("main").menuBar(4), {},
-                              {{"LUMO_EMS_PAGES", "0"}});
+    LumoRun run =
+        session.run(ScriptBuilder().shot("main").menuBar(4), {}, {{"LUMO_EMS_PAGES", "0"}});
     ASSERT_TRUE(run.exited);
     EXPECT_EQ(run.status, 255);
     EXPECT_EQ(run.lastLine(), "ERROR: Not enough Expanded memory to allocate noise array");

@@ -13,7 +13,8 @@ protected:
     {
         auto parsed = host::parseInputScript(text);
         ASSERT_EQ(parsed.error, "") << text;
-        host::setInputSource(std::make_unique<host::ScriptInputSource>("busy.script", parsed.steps));
+        host::setInputSource(
+            std::make_unique<host::ScriptInputSource>("busy.script", parsed.steps));
         host::resetInterrupts();
     }
 
