@@ -49,6 +49,18 @@ TEST(Names, OpenAndNewMakeTheWorldFileNameByTheirRules)
     }
 }
 
+TEST(Names, OpenFindsAFileWhoseNameIsInOtherCaseAndCompilesIt)
+{
+    LumoSession session("names_open");
+    session.write("scene.wld", SPHERE_WORLD);
+    LumoRun run = session.run(
+        ScriptBuilder().openWorld("scene").shot("box").keys("Enter").park().shot("opened").quit());
+    EXPECT_EQ(run.status, 0) << run.errors;
+    EXPECT_TRUE(showsCentreBox(session.shot("box")));
+    EXPECT_GT(wireFramePixels(session.shot("opened")), 500);
+    EXPECT_NE(session.read("world~~~.tmp").find("SPHERE 0 0 0 0.25"), std::string::npos);
+}
+
 TEST(Names, NewNeverCompilesAndCancelChangesNothing)
 {
     LumoSession session("names_new");
@@ -173,6 +185,32 @@ TEST(Compile, AMissingWorldFileIsReported)
     EXPECT_EQ(run.status, 0) << run.errors;
     EXPECT_TRUE(showsCentreBox(session.shot("unable")));
     EXPECT_TRUE(showsCentreBox(session.shot("errors")));
+}
+
+TEST(Compile, EveryRenderReseedsTheGeneratorThatRandomDrawsFrom)
+{
+    // The noise lattice of a render (made even when the render is cancelled)
+    // reseeds the run-time generator, so RANDOM after it starts afresh.
+    auto randomAfter = [](const std::string& name, bool renderFirst, int compiles) {
+        LumoSession session("random_" + name);
+        session.write("WORLD.WLD", "X=RANDOM\r\nSPHERE X, 0, 1, 0.1\r\n");
+        ScriptBuilder script;
+        if (renderFirst)
+            script.renderDialog(ScriptBuilder::RenderChoice().cancelled());
+        for (int i = 0; i < compiles; ++i)
+            script.compile();
+        LumoRun run = session.run(script.quit());
+        EXPECT_EQ(run.status, 0) << name << run.errors;
+        return session.read("world~~~.tmp");
+    };
+    std::string fresh = randomAfter("fresh", false, 1);
+    std::string second = randomAfter("second", false, 2);
+    std::string afterRender = randomAfter("after_render", true, 1);
+    // The first draw of the generator from its start-up state 1 is 346.
+    EXPECT_EQ(fresh, "SPHERE 0.0105594043 0 1 0.1 \r\n");
+    EXPECT_NE(fresh, second) << "the generator goes on between compiles";
+    EXPECT_NE(fresh, afterRender) << "the lattice drew from the generator seeded with 0";
+    EXPECT_EQ(afterRender, randomAfter("after_render_again", true, 1));
 }
 
 TEST(Edit, TheEditorGetsTheWorldFileAndTheScreenComesBackWithAnEmptyPreview)
