@@ -1,0 +1,145 @@
+#include "bench_scenes.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+
+#include <unistd.h>
+
+#include "compiler/compile_pass.h"
+#include "compiler/error_box.h"
+#include "compiler/precompile.h"
+#include "gfx/ems.h"
+#include "gfx/svga.h"
+#include "modeller/fatal.h"
+#include "platform/core/ems_manager.h"
+#include "scene/noise.h"
+#include "tracer/camera.h"
+
+const BenchScene BENCH_SCENES[] = {
+    {"glass", R"(' A mirror ball, a glass ball and a box on a floor, under two lights
+LIGHT -6, 8, -8, 1, 1, 0.95
+LIGHT 6, 5, -4, 0.4, 0.45, 0.6
+PLANE 0, 1, 0, -1
+[
+COLOUR 0.8, 0.8, 0.7
+ATTRIBUTES 0.15, 0.85, 0, 0
+]
+SPHERE -1.3, 0, 1, 1
+[
+COLOUR 0.9, 0.9, 1
+ATTRIBUTES 0.7, 0.3, 0, 0
+SPECULARITY 30
+METALLIC
+]
+SPHERE 0.9, -0.2, -0.3, 0.8
+[
+COLOUR 0.85, 1, 0.9
+ATTRIBUTES 0.1, 0.1, 0.85, 0
+REFRINDEX 1.5
+SPECULARITY 60
+]
+BOX 2, -0.4, 2, 1.2, 1.2, 1.2
+[
+COLOUR 1, 0.4, 0.2
+ATTRIBUTES 0.3, 0.7, 0, 0
+REFERENCE 2, -0.4, 2
+ROTATEY 0.6
+]
+)"},
+    {"textured", R"(' Solid textures: bands on the floor, rings and noise on two balls
+LIGHT -5, 8, -6, 1, 1, 1
+PLANE 0, 1, 0, -1
+[ SOLIDTEXTURE 0.9, 0.9, 0.9, 0.2, 0.2, 0.25, 1, 0.5, 0.5, 1 ]
+SPHERE -1.2, 0, 0, 0.9
+[ SOLIDTEXTURE 0.6, 0.35, 0.1, 0.9, 0.7, 0.45, 0.6, 1.5, 2, 2 ]
+SPHERE 1.2, 0, 0, 0.9
+[ SOLIDTEXTURE 1, 1, 1, 0.1, 0.2, 0.6, 0.8 ]
+)"},
+    {"groups", R"(' A wall of six by six clusters of nine balls, each in a bounding sphere
+LIGHT -5, 10, -8, 1, 1, 1
+PLANE 0, 1, 0, -3
+[ ATTRIBUTES 0.3, 0.7, 0, 0 ]
+DEFINE CLUSTER X, Y {
+    BOUNDINGSPHERE X, Y, 2, 0.5
+    FOR I 0, 2, 1 {
+        FOR J 0, 2, 1 {
+            SPHERE X+(I-1)*0.25, Y+(J-1)*0.25, 2+(I-J)*0.1, 0.1
+            [ COLOUR 0.3+I*0.3, 0.3+J*0.3, 0.8 ]
+        }
+    }
+}
+FOR A 0, 5, 1 {
+    FOR B 0, 5, 1 {
+        CLUSTER A-2.5, B-2.5
+    }
+}
+)"},
+};
+const int BENCH_SCENE_COUNT = sizeof BENCH_SCENES / sizeof BENCH_SCENES[0];
+
+namespace {
+
+[[noreturn]] void fail(const std::string& what)
+{
+    std::fprintf(stderr, "render bench: %s\n", what.c_str());
+    std::exit(1);
+}
+
+void showCompilerError(const char* text)
+{
+    std::fprintf(stderr, "compiler: %s\n", text);
+}
+
+// Expanded memory for the preview mesh and the noise lattice, once.
+void startOnce()
+{
+    static bool started = false;
+    if (started)
+        return;
+    started = true;
+    emm::installManager(2048);
+    initEms();
+    setErrorBoxSink(showCompilerError);
+    renderTurbulence = new EMSturbulence3D(0);
+}
+
+} // namespace
+
+void prepareScene(const BenchScene& scene, int16_t pictureHeight)
+{
+    startOnce();
+    char folder[] = "/tmp/lumo-bench-XXXXXX";
+    if (mkdtemp(folder) == nullptr)
+        fail("cannot make a scratch folder");
+    const std::string path = std::string(folder) + "/WORLD.WLD";
+    std::ofstream(path, std::ios::binary) << scene.world;
+
+    std::string statements;
+    const int precompiled = precompileToText(path.c_str(), statements);
+    std::remove(path.c_str());
+    rmdir(folder);
+    if (precompiled != 0)
+        fail(std::string("the pre-compile pass failed on ") + scene.name);
+    errorMessage = nullptr;
+    if (compileStatements(statements) != 0)
+        fail(std::string("the compile pass failed on ") + scene.name + ": " +
+             (errorMessage ? errorMessage : ""));
+
+    // The camera of the initial view: back from the origin by the view
+    // distance and twice the screen height, looking along +z
+    screenHeight = pictureHeight;
+    screenWidth = static_cast<int16_t>(pictureHeight * 4 / 3);
+    renderScale = 1;
+    initCameraBasis();
+    cameraPosition = {0.0, 0.0, (-100000.0 - 2.0 * 480) / 50000.0};
+}
+
+RenderOutcome renderToFile(RendererKind kind, int16_t width, int16_t height, std::FILE* out)
+{
+    TraceImageFile file(out);
+    file.writeHeader(width, height);
+    NullRenderHost host;
+    const RenderJob job{width, height, file, host, previewGeometry(width, height, 640, 480), true};
+    return computeRows(kind, job);
+}

@@ -1,0 +1,423 @@
+// Document windows: opening files from the command line and the Open
+// dialog, loading and saving DOS text, deleting, closing and the status line.
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <sys/stat.h>
+
+#include "editor/config_file.h"
+#include "editor/editor_app.h"
+#include "editor/help_window.h"
+#include "platform/core/dos_file.h"
+
+int16_t documentCascade = 0;
+KitWindow* lastDocumentWindow = nullptr;
+
+namespace {
+
+DocumentInfo* infoOf(const KitWindow* w)
+{
+    return static_cast<DocumentInfo*>(w->extension);
+}
+
+void closeBox(KitWindow* box)
+{
+    if (box)
+        sendWindowMessage(box, CLOSE_WINDOW, 0, 0);
+}
+
+std::string reasonFor(int error)
+{
+    return std::strerror(error);
+}
+
+// The next place on the desktop's diagonal.
+int16_t advanceCascade()
+{
+    documentCascade = static_cast<int16_t>(documentCascade + 2);
+    if (documentCascade == 20)
+        documentCascade = 2;
+    return documentCascade;
+}
+
+void setDocumentPath(KitWindow* document, std::string path)
+{
+    DocumentInfo* info = infoOf(document);
+    info->path = std::move(path);
+    changeWindowTitle(document, findBaseFileName(info->path->c_str()));
+}
+
+} // namespace
+
+const char* findBaseFileName(const char* path)
+{
+    const char* base = path;
+    for (const char* p = path; *p; ++p)
+        if (*p == '/' || *p == '\\')
+            base = p + 1;
+    return base;
+}
+
+bool isDocumentWindow(const KitWindow* w)
+{
+    return w && !w->closed && w->procedure == handleDocumentMessage && w->extension;
+}
+
+const std::string* documentPath(const KitWindow* document)
+{
+    if (!isDocumentWindow(document) || !infoOf(document)->path)
+        return nullptr;
+    return &*infoOf(document)->path;
+}
+
+std::string canonicalDocumentPath(std::string_view name)
+{
+    namespace fs = std::filesystem;
+    // A DOS name finds its file ignoring case; a new one keeps its spelling.
+    const std::string host = dos::findPath(name).value_or(dos::creationPath(name));
+    std::error_code error;
+    fs::path p = fs::weakly_canonical(fs::absolute(host, error), error);
+    if (error)
+        p = fs::absolute(host, error).lexically_normal();
+    return p.string();
+}
+
+KitWindow* findDocumentWindow(KitWindow* parent, const std::string& canonicalPath)
+{
+    if (!parent)
+        return nullptr;
+    for (KitWindow* w : parent->children)
+        if (const std::string* p = documentPath(w); p && *p == canonicalPath)
+            return w;
+    return nullptr;
+}
+
+bool loadDocumentText(const std::string& path, std::string& text, std::string& error)
+{
+    struct stat st;
+    if (::stat(path.c_str(), &st) != 0) {
+        const int why = errno;
+        error = why == ENOENT || why == ENOTDIR ? "No such file as\n" + path
+                                                : "Cannot read\n" + path + "\n" + reasonFor(why);
+        return false;
+    }
+    if (!S_ISREG(st.st_mode)) {
+        error = "Cannot read\n" + path + "\n" + reasonFor(S_ISDIR(st.st_mode) ? EISDIR : EINVAL);
+        return false;
+    }
+    std::FILE* f = std::fopen(path.c_str(), "rb");
+    if (!f) {
+        error = "Cannot read\n" + path + "\n" + reasonFor(errno);
+        return false;
+    }
+    // The kit's memory, grown as the file is read; the text has no size limit
+    // of its own.
+    size_t capacity = 0, length = 0;
+    char* buffer = nullptr;
+    bool readError = false;
+    try {
+        for (;;) {
+            dispatchNonInputMessages();
+            if (capacity - length < 65536) {
+                capacity = capacity ? capacity * 2 : 65536;
+                buffer = static_cast<char*>(reallocateMemory(buffer, capacity));
+            }
+            const size_t n = std::fread(buffer + length, 1, capacity - length, f);
+            length += n;
+            if (n == 0) {
+                readError = std::ferror(f) != 0;
+                break;
+            }
+        }
+    } catch (const MemoryExhausted&) {
+        std::fclose(f);
+        freeMemory(buffer);
+        error = "The file is too large to edit\n" + path;
+        return false;
+    }
+    std::fclose(f);
+    if (readError) {
+        freeMemory(buffer);
+        error = "Cannot read\n" + path + "\n" + reasonFor(EIO);
+        return false;
+    }
+    text = dos::fromDosText(std::string_view(buffer, length));
+    freeMemory(buffer);
+    if (text.find('\0') != std::string::npos) {
+        error = "The file holds NUL characters\nand cannot be edited:\n" + path;
+        return false;
+    }
+    return true;
+}
+
+bool writeDocumentText(const std::string& path, std::string_view text, std::string& error)
+{
+    std::FILE* f = std::fopen(path.c_str(), "wb");
+    if (!f) {
+        error = "Cannot save\n" + path + "\n" + reasonFor(errno);
+        return false;
+    }
+    const std::string bytes = dos::toDosText(text);
+    const bool written = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
+    const int writeErrno = errno;
+    const bool closed = std::fclose(f) == 0;
+    if (!written || !closed) {
+        error = "Cannot save\n" + path + "\n" + reasonFor(!written ? writeErrno : errno);
+        return false;
+    }
+    return true;
+}
+
+KitWindow* openDocumentWindow(KitWindow* parent, const std::string* path)
+{
+    std::string text;
+    if (path) {
+        std::string error;
+        KitWindow* watch = showWatchIcon();
+        const bool loaded = loadDocumentText(*path, text, error);
+        closeBox(watch);
+        if (!loaded) {
+            showEditorError(error);
+            return nullptr;
+        }
+    }
+    const int c = advanceCascade();
+    auto* info = new DocumentInfo;
+    if (path)
+        info->path = *path;
+    const char* title = path ? findBaseFileName(path->c_str()) : UNTITLED_TITLE;
+    KitWindow* w = createWindow(EDITBOX, title, 2 * c - 2, c, DOCUMENT_ROWS, DOCUMENT_COLUMNS, info,
+                                parent, handleDocumentMessage, DOCUMENT_ATTRIBUTES);
+    if (path)
+        sendWindowMessage(w, SETTEXT, reinterpret_cast<long>(text.data()), static_cast<long>(text.size()));
+    lastDocumentWindow = w;
+    sendWindowMessage(w, SETFOCUS, 1, 0);
+    return w;
+}
+
+KitWindow* newDocument(KitWindow* parent)
+{
+    return openDocumentWindow(parent, nullptr);
+}
+
+void chooseAndOpenDocument(KitWindow* parent)
+{
+    std::string chosen;
+    if (!openFileDialog("*.*", chosen))
+        return;
+    const std::string path = canonicalDocumentPath(chosen);
+    if (KitWindow* open = findDocumentWindow(parent, path)) {
+        sendWindowMessage(open, SETFOCUS, 1, 0);
+        sendWindowMessage(open, RESTORE, 0, 0);
+        return;
+    }
+    openDocumentWindow(parent, &path);
+}
+
+void openFilesMatching(KitWindow* app, std::string_view fileSpec)
+{
+    const std::string full = expandFileSpec(fileSpec);
+    const std::string directory = full.substr(0, full.rfind('/') + 1);
+    FileSearch search;
+    std::string name;
+    bool found;
+    while (!(found = findFirstFile(full, search, name))) {
+        const int answer = checkCriticalError();
+        if (answer != 1)
+            return; // 0: simply no match; 2: the user cancelled
+    }
+    for (; found; found = findNextFile(search, name)) {
+        const std::string path = canonicalDocumentPath(directory + name);
+        if (!findDocumentWindow(app, path))
+            openDocumentWindow(app, &path);
+    }
+}
+
+bool saveDocument(KitWindow* document, bool saveAs)
+{
+    if (!isDocumentWindow(document))
+        return false;
+    if (!documentPath(document) || saveAs) {
+        std::string chosen;
+        if (!saveAsFileDialog("*.*", nullptr, chosen))
+            return false;
+        const std::string path = canonicalDocumentPath(chosen);
+        KitWindow* other = findDocumentWindow(document->parent, path);
+        if (other && other != document) {
+            // Two windows saving over one file would lose the text of one.
+            showEditorError("The file is open in another window:\n" + path);
+            return false;
+        }
+        setDocumentPath(document, path);
+        sendWindowMessage(document, BORDER, 0, 0);
+    }
+    KitWindow* box = showMomentaryMessage("Saving the file");
+    std::string error;
+    const bool saved = writeDocumentText(*documentPath(document), document->text, error);
+    closeBox(box);
+    if (!saved) {
+        showEditorError(error);
+        return false;
+    }
+    document->textChanged = false;
+    return true;
+}
+
+void deleteDocumentFile(KitWindow* document)
+{
+    const std::string* path = documentPath(document);
+    if (!path)
+        return;
+    const std::string question = std::string("Delete ") + findBaseFileName(path->c_str()) + "?";
+    if (!askEditorQuestion(question))
+        return;
+    if (std::remove(path->c_str()) != 0) {
+        showEditorError("Cannot delete\n" + *path + "\n" + reasonFor(errno));
+        return;
+    }
+    sendWindowMessage(document, CLOSE_WINDOW, 0, 0);
+}
+
+void forgetDocuments(KitWindow* app)
+{
+    if (!app)
+        return;
+    for (KitWindow* w : app->children)
+        if (isDocumentWindow(w)) {
+            delete infoOf(w);
+            w->extension = nullptr;
+        }
+    lastDocumentWindow = nullptr;
+}
+
+void showCursorPosition(KitWindow* document)
+{
+    char status[64];
+    std::snprintf(status, sizeof status, "Line:%4d  Column: %2d", document->cursorLine + 1,
+                  document->cursorColumn + 1);
+    sendWindowMessage(document->parent, ADDSTATUS, reinterpret_cast<long>(status), 0);
+}
+
+namespace {
+
+// A command of the Edit menu runs only when what it works on is there, as
+// the menu showed it; a key may arrive after things changed.
+bool commandApplies(KitWindow* w, long command)
+{
+    switch (command) {
+    case ID_CUT:
+    case ID_COPY:
+    case ID_CLEAR:
+    case ID_DELETETEXT:
+        return isTextMarked(w);
+    case ID_PASTE:
+        return clipboardText && !(w->attributes & READONLY);
+    case ID_UNDO:
+        return hasUndoText(w);
+    default:
+        return true;
+    }
+}
+
+bool closeDocument(KitWindow* w)
+{
+    if (w->textChanged) {
+        sendWindowMessage(w, SETFOCUS, 1, 0);
+        if (askEditorQuestion(w->title + "\nText changed. Save it?") && !saveDocument(w, false))
+            return false; // not saved: the window stays with its text
+    }
+    documentCascade = 0;
+    delete infoOf(w);
+    w->extension = nullptr;
+    if (lastDocumentWindow == w)
+        lastDocumentWindow = nullptr;
+    return true;
+}
+
+} // namespace
+
+int handleDocumentMessage(KitWindow* w, Message message, long p1, long p2)
+{
+    switch (message) {
+    case SETFOCUS: {
+        if (p1) {
+            w->insertMode = isMenuCommandChecked(&editorMainMenu, ID_INSERT);
+            w->wordWrap = isMenuCommandChecked(&editorMainMenu, ID_WRAP);
+        }
+        const int r = baseClassProcedure(w, message, p1, p2);
+        if (p1)
+            showCursorPosition(w);
+        else if (w->parent)
+            sendWindowMessage(w->parent, ADDSTATUS, 0, 0);
+        return r;
+    }
+    case KEYBOARD_CURSOR: {
+        const int r = baseClassProcedure(w, message, p1, p2);
+        showCursorPosition(w);
+        return r;
+    }
+    case CLOSE_WINDOW:
+        if (!w->extension)
+            return baseClassProcedure(w, message, p1, p2);
+        if (!closeDocument(w))
+            return 0;
+        return baseClassProcedure(w, message, p1, p2);
+    case COMMAND:
+        if (p2 != 0)
+            break;
+        if (!commandApplies(w, p1))
+            return 1;
+        switch (p1) {
+        case ID_CUT:
+            copyMarkedTextToClipboard(w);
+            sendWindowMessage(w, COMMAND, ID_DELETETEXT, 0);
+            sendWindowMessage(w, PAINT, 0, 0);
+            return 1;
+        case ID_COPY:
+            copyMarkedTextToClipboard(w);
+            clearTextBlock(w);
+            sendWindowMessage(w, PAINT, 0, 0);
+            return 1;
+        case ID_PASTE:
+            pasteIntoEditBox(w, clipboardText, clipboardLength);
+            sendWindowMessage(w, PAINT, 0, 0);
+            return 1;
+        case ID_CLEAR:
+        case ID_DELETETEXT: {
+            const int r = baseClassProcedure(w, message, p1, p2);
+            sendWindowMessage(w, PAINT, 0, 0);
+            return r;
+        }
+        case ID_SEARCH:
+            runSearchDialog(w);
+            return 1;
+        case ID_REPLACE:
+            runReplaceDialog(w);
+            return 1;
+        case ID_SEARCHNEXT:
+            searchNextMatch(w);
+            return 1;
+        case ID_INSERT:
+            sendWindowMessage(w->parent, COMMAND, ID_INSERT, 0);
+            w->insertMode = editorConfiguration.insertMode != 0;
+            sendWindowMessage(nullptr, SHOW_CURSOR, w->insertMode, 0);
+            return 1;
+        case ID_WRAP:
+            sendWindowMessage(w->parent, COMMAND, ID_WRAP, 0);
+            w->wordWrap = editorConfiguration.wordWrap != 0;
+            return 1;
+        case ID_HELP:
+            if (displayHelpTopic(w, "EDITORDOC"))
+                return 1;
+            break;
+        default:
+            break;
+        }
+        break;
+    default:
+        break;
+    }
+    return baseClassProcedure(w, message, p1, p2);
+}

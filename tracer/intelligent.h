@@ -1,0 +1,36 @@
+#pragma once
+// The intelligent-sample renderer's passes: coarse samples first, then
+// refinement stages that decide for every other pixel from four neighbours
+// whether to interpolate it, trace it once or super-sample it, reading the
+// neighbours back from the picture file.
+
+#include <cstdint>
+
+#include "tracer/render_work.h"
+
+// One traced ray at the pixel's corner.
+void sampleSingle(int x, int y, RowBuffer& row, const RenderJob& job);
+// Nine rays on a 3 x 3 grid, averaged.
+void sampleSuper(int x, int y, RowBuffer& row, const RenderJob& job);
+// Stores the given samples; no ray is traced.
+void setInterpolatedPixel(int x, int y, RowBuffer& row, const RenderJob& job, uint16_t red,
+                          uint16_t green, uint16_t blue);
+
+// The coarse pass: the border pixels and every step-th pixel of every
+// step-th row; 0 when done, -1 when stopped.
+int intelligentFirstPass(const RenderJob& job, int step);
+int refineCentres(const RenderJob& job, int step, int interpolateThreshold,
+                  int supersampleThreshold);
+int refineVerticalMidpoints(const RenderJob& job, int step, int interpolateThreshold,
+                            int supersampleThreshold);
+int refineHorizontalMidpoints(const RenderJob& job, int step, int interpolateThreshold,
+                              int supersampleThreshold);
+// Traces, in raster order, every pixel that the passes leave uncomputed
+// (widths and heights that are not one more than a multiple of 4 have some).
+int fillUncomputed(const RenderJob& job);
+
+// True when the passes compute pixel (x, y) of a width x height picture.
+bool computedByPasses(int x, int y, int width, int height);
+
+// All passes in order.
+RenderOutcome renderIntelligentPasses(const RenderJob& job);
