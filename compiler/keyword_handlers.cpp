@@ -12,28 +12,17 @@
 #include "scene/light_source.h"
 #include "scene/plane.h"
 #include "scene/polygon.h"
-#include "scene/sphere.h"
-#if __has_include("scene/ellipse.h")
-#include "scene/ellipse.h"
-#define LUMO_HAVE_ELLIPSE 1
-#endif
-#if __has_include("scene/torus.h")
-#include "scene/torus.h"
-#define LUMO_HAVE_TORUS 1
-#endif
-#if __has_include("scene/cone.h")
 #include "scene/cone.h"
-#define LUMO_HAVE_CONE 1
-#endif
-#if __has_include("scene/cylinder.h")
 #include "scene/cylinder.h"
-#define LUMO_HAVE_CYLINDER 1
-#endif
+#include "scene/ellipse.h"
+#include "scene/solid_texture.h"
+#include "scene/sphere.h"
+#include "scene/torus.h"
 
 namespace {
 
 constexpr double COLOUR_SCALE = 255.0;
-[[maybe_unused]] constexpr double PI = 3.141592653589793;
+constexpr double PI = 3.141592653589793;
 constexpr Colour WHITE = {255, 255, 255};
 
 Vector3 point(const double* a) { return {a[0], a[1], a[2]}; }
@@ -48,13 +37,6 @@ uint8_t lowEightBits(long double integer)
     if (low < 0)
         low += 256;
     return static_cast<uint8_t>(static_cast<int>(low) & 0xff);
-}
-
-// A statement handled by a class this build does not have.
-[[maybe_unused]] int16_t unavailable(const char* keyword)
-{
-    return static_cast<int16_t>(failFormatted(std::string(keyword) +
-                                              " objects are not available in this build."));
 }
 
 int16_t refuse(const char* what, const char* keyword)
@@ -99,7 +81,7 @@ int16_t linkRun(std::initializer_list<PrimitiveBase*> objects)
 bool samePoint(const double* p, const double* q) { return p[0] == q[0] && p[1] == q[1] && p[2] == q[2]; }
 
 // (p - q) / |p - q|: the normal of an end disk at p, facing away from q.
-[[maybe_unused]] Vector3 unitFrom(const double* p, const double* q) { return unit(point(p) - point(q)); }
+Vector3 unitFrom(const double* p, const double* q) { return unit(point(p) - point(q)); }
 
 int16_t buildLight(int16_t n, double* a)
 {
@@ -121,11 +103,7 @@ int16_t buildEllipsoid(int16_t n, double* a)
         return static_cast<int16_t>(fail("Six arguments needed for ELLIPSE."));
     if (a[3] == 0 || a[4] == 0 || a[5] == 0)
         return refuse("Zero semi-axis", "ELLIPSOID");
-#ifdef LUMO_HAVE_ELLIPSE
     return linkRun({new Ellipse(point(a), a[3] / 2, a[4] / 2, a[5] / 2, WHITE)});
-#else
-    return unavailable("ELLIPSOID");
-#endif
 }
 
 int16_t buildPolygon(int16_t n, double* a)
@@ -162,7 +140,6 @@ int16_t checkCylinder(int16_t n, const double* a, const char* keyword)
     return 0;
 }
 
-#ifdef LUMO_HAVE_CYLINDER
 // The cylinder of the 5, 6, 7 or 8 number forms.
 Cylinder* makeCylinder(int16_t n, double* a)
 {
@@ -177,28 +154,22 @@ Cylinder* makeCylinder(int16_t n, double* a)
         return new Cylinder(point(a), point(a + 3), a[6], a[7], WHITE);
     }
 }
-#endif
 
-int16_t buildCylinder(int16_t n, [[maybe_unused]] double* a)
+int16_t buildCylinder(int16_t n, double* a)
 {
     if (n < 5 || n > 8)
         return static_cast<int16_t>(fail("Wrong number of arguments for CYLINDER."));
     if (checkCylinder(n, a, "CYLINDER"))
         return -1;
-#ifdef LUMO_HAVE_CYLINDER
     return linkRun({makeCylinder(n, a)});
-#else
-    return unavailable("CYLINDER");
-#endif
 }
 
-int16_t buildClosedCylinder(int16_t n, [[maybe_unused]] double* a)
+int16_t buildClosedCylinder(int16_t n, double* a)
 {
     if (n < 5 || n > 7)
         return static_cast<int16_t>(fail("Wrong number of arguments for CLOSEDCYLINDER."));
     if (checkCylinder(n, a, "CLOSEDCYLINDER"))
         return -1;
-#ifdef LUMO_HAVE_CYLINDER
     Cylinder* cylinder = makeCylinder(n, a);
     double x = a[0], y = a[1], z = a[2];
     if (n == 5) {
@@ -218,9 +189,6 @@ int16_t buildClosedCylinder(int16_t n, [[maybe_unused]] double* a)
     }
     return linkRun({cylinder, new Disk(unitFrom(a, a + 3), point(a), a[6]),
                     new Disk(unitFrom(a + 3, a), point(a + 3), a[6])});
-#else
-    return unavailable("CLOSEDCYLINDER");
-#endif
 }
 
 int16_t checkCone(int16_t n, const double* a, const char* keyword)
@@ -230,7 +198,6 @@ int16_t checkCone(int16_t n, const double* a, const char* keyword)
     return 0;
 }
 
-#ifdef LUMO_HAVE_CONE
 Cone* makeCone(int16_t n, double* a)
 {
     if (n == 5)
@@ -239,28 +206,22 @@ Cone* makeCone(int16_t n, double* a)
         return new Cone(point(a), a[3], a[4], a[5], WHITE);
     return new Cone(point(a), point(a + 3), a[6], a[7], WHITE);
 }
-#endif
 
-int16_t buildCone(int16_t n, [[maybe_unused]] double* a)
+int16_t buildCone(int16_t n, double* a)
 {
     if (n != 5 && n != 6 && n != 8)
         return static_cast<int16_t>(fail("Wrong number of arguments for CONE."));
     if (checkCone(n, a, "CONE"))
         return -1;
-#ifdef LUMO_HAVE_CONE
     return linkRun({makeCone(n, a)});
-#else
-    return unavailable("CONE");
-#endif
 }
 
-int16_t buildClosedCone(int16_t n, [[maybe_unused]] double* a)
+int16_t buildClosedCone(int16_t n, double* a)
 {
     if (n != 5 && n != 6 && n != 8)
         return static_cast<int16_t>(fail("Wrong number of arguments for CLOSEDCONE."));
     if (checkCone(n, a, "CLOSEDCONE"))
         return -1;
-#ifdef LUMO_HAVE_CONE
     Cone* cone = makeCone(n, a);
     double x = a[0], y = a[1], z = a[2];
     if (n == 5)
@@ -273,9 +234,6 @@ int16_t buildClosedCone(int16_t n, [[maybe_unused]] double* a)
                         new Disk({0, -1, 0}, {x, y, z}, larger)});
     return linkRun({cone, new Disk(unitFrom(a, a + 3), point(a), larger),
                     new Disk(unitFrom(a + 3, a), point(a + 3), smaller)});
-#else
-    return unavailable("CLOSEDCONE");
-#endif
 }
 
 int16_t buildPlane(int16_t n, double* a)
@@ -310,15 +268,11 @@ int16_t buildDisk(int16_t n, double* a)
     return static_cast<int16_t>(fail("Wrong number of arguments for DISK."));
 }
 
-int16_t buildTorus(int16_t n, [[maybe_unused]] double* a)
+int16_t buildTorus(int16_t n, double* a)
 {
     if (n != 6)
         return static_cast<int16_t>(fail("Six arguments needed for TORUS."));
-#ifdef LUMO_HAVE_TORUS
     return linkRun({new Torus(point(a), a[3], a[4], a[5], Colour{1, 1, 1})});
-#else
-    return unavailable("TORUS");
-#endif
 }
 
 int16_t buildBox(int16_t n, double* a)
@@ -431,7 +385,7 @@ int16_t applyRefrIndex(int16_t k, int16_t n, double* a)
     return eachTarget(k, [&](PrimitiveBase& o) { o.refrIndex = index; });
 }
 
-int16_t applySolidTexture([[maybe_unused]] int16_t k, int16_t n, [[maybe_unused]] double* a)
+int16_t applySolidTexture(int16_t k, int16_t n, double* a)
 {
     if (n != 7 && n != 10)
         return static_cast<int16_t>(fail("Wrong number of arguments for SOLIDTEXTURE."));
@@ -439,7 +393,6 @@ int16_t applySolidTexture([[maybe_unused]] int16_t k, int16_t n, [[maybe_unused]
         return refuse("Zero wavelength", "SOLIDTEXTURE");
     if (n == 10 && a[7] == 0)
         return refuse("Zero turbulence scale", "SOLIDTEXTURE");
-#ifdef LUMO_HAVE_SOLID_TEXTURE
     // The mean of the two colours, which the targets show without a render.
     Colour mean = {lowEightBits(std::trunc((static_cast<long double>(a[0]) + a[3]) * 127.5L)),
                    lowEightBits(std::trunc((static_cast<long double>(a[1]) + a[4]) * 127.5L)),
@@ -454,9 +407,6 @@ int16_t applySolidTexture([[maybe_unused]] int16_t k, int16_t n, [[maybe_unused]
         target->setColour(mean);
     }
     return 1;
-#else
-    return unavailable("SOLIDTEXTURE");
-#endif
 }
 
 int16_t applyTransparency(int16_t k, int16_t n, double* a)

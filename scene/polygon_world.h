@@ -17,6 +17,9 @@
 
 constexpr int32_t PREVIEW_CHUNK_BYTES = 65536;
 constexpr int16_t PREVIEW_CHUNK_PAGES = 4;
+// Points of one polyline of the preview drawing: a polygon of up to 49
+// vertices and the repeated first point. Larger polygons go in pieces.
+constexpr int PREVIEW_POLYLINE_POINTS = 50;
 
 class PolygonWorld {
 public:
@@ -36,6 +39,12 @@ public:
     void addVertex(const LongVector& v);
     // Records one polygon of count vertices.
     void addPolygon(int16_t count, const int16_t* vertexIndices);
+
+    // Draws the stored mesh as a wire frame seen from eye with the axes of
+    // view, in perspective, each polygon a closed polyline in colour; a
+    // polygon with a vertex at or behind the near limit is left out whole.
+    // Integer arithmetic only. Maps the chunk's pages itself.
+    void draw(const FixedMatrix& view, const LongVector& eye, int16_t colour);
 
     int16_t vertexCapacity;
     int16_t polygonCapacity;

@@ -162,6 +162,12 @@ std::string parseLine(const std::vector<std::string>& words, ScriptStep& step)
             step.text += ".png";
         return {};
     }
+    if (command == "busy") {
+        step.kind = Kind::Busy;
+        if (arguments != 1 || !parseInt(words[1], 1, 100000000, step.a))
+            return "busy needs a number of looks for input from 1 to 100000000";
+        return {};
+    }
     if (command == "mouse") {
         step.kind = Kind::MouseDriver;
         std::string what = arguments == 1 ? lowered(words[1]) : "";
@@ -219,8 +225,33 @@ ScriptInputSource::ScriptInputSource(std::string name, std::vector<ScriptStep> s
         run(this->steps[next++]);
 }
 
+void ScriptInputSource::pump()
+{
+    if (busyLooks < 0 || --busyLooks > 0)
+        return;
+    // The program is at work and looks for input without waiting: the next
+    // input step comes now, and each one after it at the next look. A wait
+    // (or the end of the script) is left for the next time the program waits.
+    busyLooks = 1;
+    while (next < steps.size()) {
+        const ScriptStep& step = steps[next];
+        if (step.kind == ScriptStep::Kind::Wait) {
+            busyLooks = -1;
+            return;
+        }
+        bool gaveInput = run(step);
+        if (step.kind != ScriptStep::Kind::Keys || nextKey == 0)
+            ++next;
+        if (gaveInput || step.kind == ScriptStep::Kind::Busy)
+            return;
+    }
+    busyLooks = -1;
+}
+
 void ScriptInputSource::idle()
 {
+    // Waiting again ends what busy steps began.
+    busyLooks = -1;
     virtualClock.advanceToNextTick();
     safePoint();
     if (modifiersHeld) {
@@ -287,6 +318,9 @@ bool ScriptInputSource::run(const ScriptStep& step)
     }
     case Kind::MouseDriver:
         setMouseDriverInstalled(step.a != 0);
+        return false;
+    case Kind::Busy:
+        busyLooks = step.a;
         return false;
     }
     return false;

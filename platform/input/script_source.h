@@ -14,7 +14,7 @@
 namespace host {
 
 struct ScriptStep {
-    enum class Kind { Keys, Text, Move, Press, Release, Click, Wait, Screenshot, MouseDriver };
+    enum class Kind { Keys, Text, Move, Press, Release, Click, Wait, Screenshot, MouseDriver, Busy };
     struct Key {
         NamedKey key;
         KeyModifiers modifiers;
@@ -24,7 +24,7 @@ struct ScriptStep {
     std::vector<Key> keys;  // Keys
     std::string text;       // Text; file name of a Screenshot
     int a = 0;              // Move dx; button of Press, Release, Click; ticks of Wait;
-                            // 1 or 0 for MouseDriver
+                            // 1 or 0 for MouseDriver; looks for input of Busy
     int b = 0;              // Move dy
 };
 
@@ -43,7 +43,9 @@ ParsedScript parseInputScript(std::string_view text);
 class ScriptInputSource final : public InputSource {
 public:
     ScriptInputSource(std::string name, std::vector<ScriptStep> steps);
-    void pump() override {}
+    // While busy steps play: counts the program's looks for input and gives
+    // it the next input step when their number is reached.
+    void pump() override;
     void idle() override;
     Clock& clock() override { return virtualClock; }
     bool finished() const { return next >= steps.size(); }
@@ -58,6 +60,9 @@ private:
     std::size_t nextKey = 0; // within a Keys step: one key per wait for input
     int waitTicks = 0;
     bool modifiersHeld = false;
+    // Looks for input without waiting still to come before the next busy
+    // input step; -1 while the script plays at waits only.
+    int busyLooks = -1;
     VirtualClock virtualClock;
 };
 

@@ -411,3 +411,183 @@ TEST(CompilePassFatal, NoExpandedMemoryEndsTheProgram)
 }
 
 } // namespace
+
+#include "scene/cone.h"
+#include "scene/cylinder.h"
+#include "scene/ellipse.h"
+#include "scene/solid_texture.h"
+#include "scene/torus.h"
+
+namespace {
+
+class ClosedForms : public CompilePass {};
+
+void expectNear(const Vector3& v, double x, double y, double z, const std::string& what)
+{
+    EXPECT_NEAR(v.x, x, 1e-12) << what;
+    EXPECT_NEAR(v.y, y, 1e-12) << what;
+    EXPECT_NEAR(v.z, z, 1e-12) << what;
+}
+
+TEST_F(ClosedForms, ClosedCylinderCapsInListOrder)
+{
+    // Centre (0, 4, 0), radius 1, length 4: the scene is scaled by 1/6.
+    CompileRun run = compileText("CLOSEDCYLINDER 0,4,0,1,4");
+    ASSERT_EQ(run.compileResult, 0) << run.message;
+    std::vector<PrimitiveBase*> list = objects();
+    ASSERT_EQ(list.size(), 3u);
+    ASSERT_TRUE(as<Cylinder>(list[0]));
+    Disk* top = as<Disk>(list[1]);
+    Disk* bottom = as<Disk>(list[2]);
+    ASSERT_TRUE(top && bottom);
+    expectNear(top->position, 0, 1, 0, "top");
+    expectNear(top->rows[2], 0, 1, 0, "top normal");
+    expectNear(bottom->position, 0, 2.0 / 6.0, 0, "bottom");
+    expectNear(bottom->rows[2], 0, -1, 0, "bottom normal");
+    // The node lists the caps before their body.
+    EXPECT_EQ(boundObjects(sceneRoot), (std::vector<PrimitiveBase*>{list[2], list[1], list[0]}));
+    EXPECT_EQ(primitiveCount, 3);
+}
+
+TEST_F(ClosedForms, EllipticCapsTurnAboutTheOriginLikeEverythingElse)
+{
+    // The lower cap faces -Y; a SCALE after the statement scales all three
+    // about the origin: lower cap at y = 2, top at 6.
+    CompileRun run = compileText("CLOSEDCYLINDER 0,2,0,1,0.5,2 [SCALE 2]");
+    ASSERT_EQ(run.compileResult, 0) << run.message;
+    std::vector<PrimitiveBase*> list = objects();
+    ASSERT_EQ(list.size(), 3u);
+    Disk* top = as<Disk>(list[1]);
+    Disk* lower = as<Disk>(list[2]);
+    ASSERT_TRUE(top && lower);
+    expectNear(top->position, 0, 1, 0, "top");
+    expectNear(lower->position, 0, 2.0 / 6.0, 0, "lower");
+    EXPECT_NEAR(lower->rows[2].y, -1.0, 1e-12);
+    EXPECT_NEAR(lower->axisRatio, 2.0, 1e-12);
+}
+
+TEST_F(ClosedForms, EndPointCapsFaceAwayFromEachOther)
+{
+    CompileRun cylinder = compileText("CLOSEDCYLINDER 0,0,0,0,0,2,0.5");
+    ASSERT_EQ(cylinder.compileResult, 0) << cylinder.message;
+    std::vector<PrimitiveBase*> list = objects();
+    ASSERT_EQ(list.size(), 3u);
+    expectNear(as<Disk>(list[1])->rows[2], 0, 0, -1, "cap at P");
+    expectNear(as<Disk>(list[2])->rows[2], 0, 0, 1, "cap at Q");
+    expectNear(list[2]->position, 0, 0, 1, "Q scaled by 1/2");
+    clearScene();
+
+    // The cone's wide end is at P whatever the order of the radii.
+    CompileRun cone = compileText("CLOSEDCONE 0,0,0,0,0,4,1,2");
+    ASSERT_EQ(cone.compileResult, 0) << cone.message;
+    list = objects();
+    ASSERT_EQ(list.size(), 3u);
+    ASSERT_TRUE(as<Cone>(list[0]));
+    Disk* atP = as<Disk>(list[1]);
+    Disk* atQ = as<Disk>(list[2]);
+    expectNear(atP->rows[2], 0, 0, -1, "cap at P");
+    EXPECT_NEAR(atP->radius, 2.0 / 4.0, 1e-12);
+    EXPECT_NEAR(atQ->radius, 1.0 / 4.0, 1e-12);
+}
+
+TEST_F(ClosedForms, ClosedConeForms)
+{
+    CompileRun pointed = compileText("CLOSEDCONE 0,3,0,1,3");
+    ASSERT_EQ(pointed.compileResult, 0) << pointed.message;
+    std::vector<PrimitiveBase*> list = objects();
+    ASSERT_EQ(list.size(), 2u);
+    expectNear(list[1]->position, 0, 0, 0, "base disk at apex - h");
+    expectNear(as<Disk>(list[1])->rows[2], 0, -1, 0, "base disk normal");
+    clearScene();
+
+    CompileRun frustum = compileText("CLOSEDCONE 0,0,0,1,2,4");
+    ASSERT_EQ(frustum.compileResult, 0) << frustum.message;
+    list = objects();
+    ASSERT_EQ(list.size(), 3u);
+    Disk* top = as<Disk>(list[1]);
+    Disk* bottom = as<Disk>(list[2]);
+    expectNear(top->position, 0, 1, 0, "top at y + L");
+    EXPECT_NEAR(top->radius, 0.25, 1e-12);
+    EXPECT_NEAR(bottom->radius, 0.5, 1e-12);
+    expectNear(bottom->rows[2], 0, -1, 0, "bottom normal");
+}
+
+TEST_F(ClosedForms, ShapesOfTheOtherStatements)
+{
+    CompileRun run = compileText("ELLIPSOID 0,0,0,2,4,6\nTORUS 0,0,0,2,1,0.5\n"
+                                 "CYLINDER 0,0,0,1,2\nCYLINDER 0,0,0,1,2,3\n"
+                                 "CYLINDER 0,0,0,0,1,0,1\nCYLINDER 0,0,0,0,1,0,1,2\n"
+                                 "CONE 0,0,0,1,2\nCONE 0,0,0,1,2,3\nCONE 0,0,0,0,1,0,1,2");
+    ASSERT_EQ(run.compileResult, 0) << run.message;
+    std::vector<PrimitiveBase*> list = objects();
+    ASSERT_EQ(list.size(), 9u);
+    // The five-number cone's base lies at y = -2, so the scene is scaled by
+    // 1/2; the ellipsoid's semi-axes were half its lengths.
+    Ellipse* ellipse = as<Ellipse>(list[8]);
+    ASSERT_TRUE(ellipse);
+    EXPECT_DOUBLE_EQ(ellipse->semiAxes[0], 0.5);
+    EXPECT_DOUBLE_EQ(ellipse->semiAxes[1], 1.0);
+    EXPECT_DOUBLE_EQ(ellipse->semiAxes[2], 1.5);
+    Torus* torus = as<Torus>(list[7]);
+    ASSERT_TRUE(torus);
+    EXPECT_EQ(torus->rgb.red, 1);
+    EXPECT_EQ(torus->rgb.green, 1);
+    EXPECT_EQ(torus->rgb.blue, 1);
+    for (int i = 3; i <= 6; ++i)
+        EXPECT_TRUE(as<Cylinder>(list[i])) << i;
+    for (int i = 0; i <= 2; ++i)
+        EXPECT_TRUE(as<Cone>(list[i])) << i;
+    EXPECT_EQ(primitiveCount, 9);
+}
+
+TEST_F(ClosedForms, BoundingCylinderAndEllipsoid)
+{
+    CompileRun run = compileText("DEFINE G {\nBOUNDINGCYLINDER 0,0,0,2,4\nBOUNDINGELLIPSOID 0,0,0,4,4,4\n"
+                                 "SPHERE 0,0,0,1\n}\nG");
+    ASSERT_EQ(run.compileResult, 0) << run.message;
+    Bound* group = sceneRoot->firstChild;
+    ASSERT_NE(group, nullptr);
+    // The second bounding statement replaces the first, which stays listed.
+    EXPECT_TRUE(as<Ellipse>(group->boundingObject));
+    EXPECT_EQ(objects().size(), 3u);
+    EXPECT_EQ(boundObjects(group).size(), 1u);
+    EXPECT_EQ(primitiveCount, 1);
+}
+
+TEST_F(ClosedForms, SolidTextureBecomesTheTarget)
+{
+    CompileRun run = compileText("SPHERE 0,0,0,1\n[\nSOLIDTEXTURE 1,0,0,0,0,1,1\nMOVE 0.5,0,0\n"
+                                 "COLOUR 0,1,0\n]\n");
+    ASSERT_EQ(run.compileResult, 0) << run.message;
+    std::vector<PrimitiveBase*> list = objects();
+    ASSERT_EQ(list.size(), 2u);
+    SolidTexture* texture = as<SolidTexture>(list[0]);
+    ASSERT_TRUE(texture);
+    EXPECT_EQ(texture->colour(), nullptr);
+    EXPECT_EQ(texture->colourA.red, 255);
+    EXPECT_EQ(texture->colourB.blue, 255);
+    Sphere* sphere = as<Sphere>(list[1]);
+    EXPECT_EQ(sphere->texture, texture);
+    // The mean colour stays: the COLOUR went to the texture.
+    EXPECT_EQ(sphere->rgb.red, 127);
+    EXPECT_EQ(sphere->rgb.green, 0);
+    EXPECT_EQ(sphere->rgb.blue, 127);
+    // The MOVE moved the pattern, not the sphere.
+    EXPECT_DOUBLE_EQ(sphere->position.x, 0.0);
+    EXPECT_DOUBLE_EQ(texture->position.x, 1.0);
+    EXPECT_EQ(boundObjects(sceneRoot), (std::vector<PrimitiveBase*>{sphere}));
+    EXPECT_EQ(primitiveCount, 1);
+    clearScene();
+
+    // After a group, every object of the group is textured.
+    CompileRun group = compileText("DEFINE P { SPHERE 0,0,0,1\nBOX 1,1,1 }\nP\n"
+                                   "[SOLIDTEXTURE 1,1,1,0,0,0,2,1,0.5,1]");
+    ASSERT_EQ(group.compileResult, 0) << group.message;
+    list = objects();
+    ASSERT_EQ(list.size(), 3u);
+    EXPECT_EQ(list[1]->texture, list[0]);
+    EXPECT_EQ(list[2]->texture, list[0]);
+    EXPECT_EQ(as<SolidTexture>(list[0])->pattern, 1);
+}
+
+} // namespace

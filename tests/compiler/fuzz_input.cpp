@@ -39,9 +39,20 @@ void writeFile(const char* name, const uint8_t* data, size_t size)
 
 } // namespace
 
+// The work budget is small enough that no input runs for long and large
+// enough for real scenes.
 void runPassesOnInput(const uint8_t* data, size_t size)
 {
     enterScratchFolder();
+    precompileWorkBudget = 200000;
+    coarseness = 4;
+    // An input starting with '#' is a statement file of its own, as a hand
+    // edit could leave one.
+    if (size > 0 && data[0] == '#') {
+        compileStatements(std::string(reinterpret_cast<const char*>(data) + 1, size - 1));
+        clearScene();
+        return;
+    }
     size_t split = 0;
     while (split < size && data[split] != 0)
         ++split;
@@ -49,9 +60,6 @@ void runPassesOnInput(const uint8_t* data, size_t size)
     size_t rest = split < size ? split + 1 : size;
     writeFile("A.WLD", data + rest, size - rest);
 
-    // Small enough that no input runs for long, large enough for real scenes.
-    precompileWorkBudget = 200000;
-    coarseness = 4;
     if (precompileWorldFile("WORLD.WLD") == 0)
         compileWorldFile();
     clearScene();

@@ -7,6 +7,7 @@
 #include <random>
 
 #include "compiler/error_box.h"
+#include "compiler/precompile.h"
 #include "compiler_test_support.h"
 #include "fuzz_input.h"
 
@@ -52,6 +53,17 @@ std::string mutate(std::string text, std::mt19937& random)
     return text;
 }
 
+// What the pre-compile pass makes of a text, for mutations of statement files.
+std::string statementsOf(const std::string& world)
+{
+    ScratchFolder folder;
+    folder.write("W.WLD", world);
+    std::string out;
+    precompileToText("W.WLD", out);
+    std::mt19937 random(static_cast<unsigned>(world.size()));
+    return mutate(out, random);
+}
+
 TEST(FuzzPasses, FixturesAndMutationsEndCleanly)
 {
     std::vector<std::string> corpus;
@@ -66,6 +78,8 @@ TEST(FuzzPasses, FixturesAndMutationsEndCleanly)
         std::string input = mutate(corpus[random() % corpus.size()], random);
         if (i % 7 == 0)
             corpus.push_back(input);
+        if (i % 5 == 0)
+            input = "#" + statementsOf(input);
         runPassesOnInput(reinterpret_cast<const uint8_t*>(input.data()), input.size());
     }
     SUCCEED() << ITERATIONS << " inputs";

@@ -1,0 +1,113 @@
+// Start-up, the main screen and the ways the program ends.
+
+#include "lumo_session.h"
+
+namespace {
+
+TEST(Startup, TheMainScreenShowsTheMenuBarAnEmptyPreviewAndTheStatusPanel)
+{
+    LumoSession session("startup");
+    LumoRun run = session.run(ScriptBuilder().park().shot("main").quit());
+    ASSERT_TRUE(run.exited);
+    EXPECT_EQ(run.status, 0) << run.errors;
+    EXPECT_EQ(run.output, "\nLumo v0.9 Ray Tracing Software.\n");
+    // Nothing was compiled, so nothing was written.
+    EXPECT_EQ(session.files(), std::vector<std::string>{"session.script"});
+
+    Screenshot s = session.shot("main");
+    ASSERT_EQ(s.width, 640);
+    ASSERT_EQ(s.height, 480);
+    // The three frames: the red bevel 2 pixels inside each window.
+    EXPECT_EQ(s.at(2, 2), RED);   // menu bar
+    EXPECT_EQ(s.at(2, 26), RED);  // preview window
+    EXPECT_EQ(s.at(2, 428), RED); // status window
+    EXPECT_EQ(s.at(320, 2), RED);
+    // The five menu bar labels in white, left to right from x = 8.
+    int labels = s.count(WHITE, 5, 5, 300, 18);
+    EXPECT_GT(labels, 100);
+    EXPECT_EQ(s.count(WHITE, 240, 5, 630, 18), 0) << "nothing right of Render";
+    // An empty preview.
+    EXPECT_EQ(s.count(WHITE, area::PREVIEW_LEFT, area::PREVIEW_TOP, area::PREVIEW_RIGHT,
+                      area::PREVIEW_BOTTOM),
+              0);
+    // The status panel: three white labels and three yellow values (the
+    // world file name and the two counts of 0).
+    EXPECT_GT(s.count(WHITE, 5, 434, 120, 462), 150);
+    EXPECT_GT(s.count(YELLOW, 124, 434, 182, 441), 20) << "WORLD.WLD";
+    EXPECT_GT(s.count(YELLOW, 190, 444, 210, 451), 5) << "the object count";
+    EXPECT_GT(s.count(YELLOW, 190, 454, 210, 461), 5) << "the light count";
+}
+
+TEST(Startup, TheCountsOfTheLastCompileAreShown)
+{
+    LumoSession session("startup_counts");
+    session.write("WORLD.WLD", SPHERE_WORLD);
+    LumoRun run = session.run(ScriptBuilder().park().shot("before").compile().shot("after").quit());
+    EXPECT_EQ(run.status, 0) << run.errors;
+    Screenshot before = session.shot("before");
+    Screenshot after = session.shot("after");
+    // The object count 0 becomes 1 and the light count 0 becomes 1; the
+    // world file name stays.
+    EXPECT_EQ(before.differences(after, 124, 434, 182, 441), 0);
+    EXPECT_GT(before.differences(after, 190, 444, 210, 451), 0);
+    EXPECT_GT(before.differences(after, 190, 454, 210, 461), 0);
+}
+
+TEST(Startup, TheUsageTextAndUnsupportedModesEndWithStatusZeroBeforeTheScreen)
+{
+    LumoSession session("startup_usage");
+    struct Case {
+        std::vector<std::string> arguments;
+        std::string lastLine;
+    } cases[] = {
+        {{"-h"}, "\tVESA\t VESA standard v1.2 bios"},
+        {{"vesa", "800", "x"}, "\tVESA\t VESA standard v1.2 bios"},
+        {{"EVEREX", "800"}, "Try using VESA mode switch."},
+        {{"VESA640H"}, "Try using VESA mode switch."},
+        {{"vesa320h"}, "Try using VESA mode switch."},
+    };
+    for (const Case& c : cases) {
+        LumoRun run = session.run(ScriptBuilder(), c.arguments);
+        ASSERT_TRUE(run.exited) << c.arguments[0];
+        EXPECT_EQ(run.status, 0) << c.arguments[0];
+        EXPECT_EQ(run.lastLine(), c.lastLine) << c.arguments[0];
+        EXPECT_FALSE(session.exists("shots/main.png"));
+    }
+}
+
+TEST(Startup, ADriverAndModeFromTheCommandLineSetTheScreen)
+{
+    LumoSession session("startup_mode");
+    LumoRun run = session.run(ScriptBuilder().shot("main").quit(), {"trident", "800"});
+    EXPECT_EQ(run.status, 0) << run.errors;
+    Screenshot s = session.shot("main");
+    EXPECT_EQ(s.width, 800);
+    EXPECT_EQ(s.height, 600);
+    EXPECT_EQ(s.at(2, 600 - 52), RED) << "the status window along the bottom";
+}
+
+TEST(Startup, AFatalErrorEndsWithItsErrorLineInTextMode)
+{
+    LumoSession session("startup_fatal");
+    session.write("WORLD.WLD", SPHERE_WORLD);
+    // Without expanded memory the noise lattice of a render cannot be made.
+    LumoRun run =
+        session.run(ScriptBuilder().shot("main").menuBar(4), {}, {{"LUMO_EMS_PAGES", "0"}});
+    ASSERT_TRUE(run.exited);
+    EXPECT_EQ(run.status, 255);
+    EXPECT_EQ(run.lastLine(), "ERROR: Not enough Expanded memory to allocate noise array");
+    EXPECT_EQ(run.output.rfind("ERROR: "), run.output.find("ERROR: ")) << "printed once";
+    session.shot("main");
+    EXPECT_EQ(session.files(), std::vector<std::string>({"WORLD.WLD", "session.script"}));
+}
+
+TEST(Startup, ARunWhoseScriptEndsIsEndedAtOnce)
+{
+    LumoSession session("startup_exhausted");
+    LumoRun run = session.run(ScriptBuilder().wait(2));
+    ASSERT_TRUE(run.exited);
+    EXPECT_EQ(run.status, 3);
+    EXPECT_NE(run.errors.find("exhausted"), std::string::npos);
+}
+
+} // namespace

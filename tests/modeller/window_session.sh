@@ -1,0 +1,88 @@
+#!/usr/bin/env bash
+# Drives lumo in its SDL2 window on the X server of xvfb-run with real key and
+# mouse events from xdotool: the File menu opened with the mouse, a compile,
+# a render, Quit. Screenshots of the window are taken with ImageMagick's
+# import. Run in the work folder: window_session.sh LUMO
+# Leaves status.txt (lumo's exit status), file_menu.png, compiled.png and
+# rendered.png; every wait is bounded.
+set -u
+lumo=$1
+
+# Waits (at most about 20 s) until the command succeeds.
+wait_for() {
+    for _ in $(seq 400); do
+        if "$@"; then return 0; fi
+        sleep 0.05
+    done
+    echo "window_session: gave up waiting for: $*" >&2
+    return 1
+}
+# Lets lumo take the events sent so far and draw.
+settle() { sleep 0.4; }
+file_size() { stat -c %s "$1" 2>/dev/null || echo 0; }
+
+# The window's own libraries keep memory until exit; that is not lumo's.
+export ASAN_OPTIONS="${ASAN_OPTIONS:-}:detect_leaks=0"
+LUMO_DISPLAY=window "$lumo" > output.txt 2> errors.txt &
+pid=$!
+wid=$(timeout 20 xdotool search --sync --name '^Lumo$' | head -1)
+if [ -z "$wid" ]; then
+    echo "window_session: no window" >&2
+    kill "$pid"
+    exit 1
+fi
+xdotool windowfocus --sync "$wid"
+settle
+
+# The File menu with the mouse: the pointer starts at the centre (320, 240).
+xdotool mousemove_relative -- -300 -228
+settle
+xdotool click 1
+settle
+import -window "$wid" file_menu.png
+xdotool key Escape
+settle
+
+# Compile, with a click on its menu bar item; Enter closes the message.
+xdotool mousemove_relative -- 40 0
+settle
+xdotool click 1
+wait_for test -f 'world~~~.tmp'
+settle
+xdotool key Return
+settle
+import -window "$wid" compiled.png
+
+# Render 64 x 48 pixels into xwin.bin, with a click on OK.
+xdotool mousemove_relative -- 140 0
+settle
+xdotool click 1
+settle
+xdotool type 64
+xdotool key Tab
+xdotool type 48
+xdotool key Tab Tab
+xdotool type xwin
+settle
+xdotool mousemove_relative -- 70 335
+settle
+xdotool click 1
+wait_for test "$(file_size xwin.bin)" -eq $((4 + 64 * 48 * 6))
+settle
+import -window "$wid" rendered.png
+xdotool key Down
+settle
+xdotool key Return
+settle
+
+# Quit from the keyboard: File, then its last line.
+xdotool key Right
+settle
+xdotool key Return
+settle
+xdotool key Up
+settle
+xdotool key Return
+status=0
+wait "$pid" || status=$?
+echo "$status" > status.txt
