@@ -6,15 +6,7 @@
 #include <string>
 #include <vector>
 
-constexpr int DRIVER_COUNT = 13;
-
-extern const char* const driverNames[DRIVER_COUNT + 1];
-extern const char* const driverDescriptions[DRIVER_COUNT + 1];
-// Rows: the driver's 640, 800 and 1024 pixel wide mode; -1 where unsupported.
-extern const int16_t driverModes[3][DRIVER_COUNT];
-
-constexpr const char* defaultDriverName = "VESA";
-constexpr const char* defaultModeName = "VESA640";
+#include "gfx/video_drivers.h"
 
 enum class CommandLineOutcome { Run, Usage, UnsupportedMode };
 

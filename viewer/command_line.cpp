@@ -8,48 +8,7 @@
 
 namespace viewer {
 
-const char* const driverNames[DRIVER_COUNT + 1] = {
-    "PARADISE", "ATI",    "TSENG3", "TSENG4", "TRIDENT", "VIDEO7", "VDC600",
-    "OAK",      "AHEADA", "AHEADB", "CHIPS",  "EVEREX",  "VESA",   nullptr,
-};
-
-const char* const driverDescriptions[DRIVER_COUNT + 1] = {
-    "Paradise SVGA or SVGA using Cirrus Logic chipset",
-    "ATI Technologies",
-    "Tseng Labs ET3000",
-    "Tseng Labs ET4000",
-    "Trident 88/89/9000",
-    "Video7 SVGA",
-    "VDC600",
-    "OAK Technologies",
-    "Ahead type A",
-    "Ahead type B",
-    "Chips & Technologies",
-    "Everex",
-    "VESA standard v1.2 bios",
-    nullptr,
-};
-
-const int16_t driverModes[3][DRIVER_COUNT] = {
-    {0x5F, 0x62, 0x2E, 0x2E, 0x5D, 0x67, 0x5F, 0x53, 0x61, 0x61, 0x79, 0x30, 0x101},
-    {0x60, 0x63, 0x30, 0x30, 0x5E, 0x69, 0x60, 0x54, 0x62, 0x62, 0x7A, -1, 0x103},
-    {-1, -1, -1, -1, 0x62, 0x6A, -1, -1, -1, -1, -1, -1, 0x105},
-};
-
-const char* const defaultDriverName = "VESA";
-const char* const defaultModeName = "VESA640";
-
 namespace {
-
-struct ModeWord {
-    const char* word;
-    int16_t mode; // -5, -4, -3: the driver's 640, 800 or 1024 pixel wide mode
-};
-
-constexpr ModeWord modeWords[] = {
-    {"640", -5},        {"800", -4},         {"1024", -3},        {"VESA640", 0x101},
-    {"VESA800", 0x103}, {"VESA1024", 0x105}, {"VESA320H", 0x10F}, {"VESA640H", 0x112},
-};
 
 struct MethodWord {
     const char* word;
@@ -61,32 +20,6 @@ constexpr MethodWord methodWords[] = {
     {"8BIT", DISPLAY_8BIT},
     {"8BIT2", DISPLAY_8BIT2},
 };
-
-int findDriver(const std::string& word)
-{
-    for (int i = 0; driverNames[i]; ++i) {
-        if (word == driverNames[i])
-            return i;
-    }
-    return -1;
-}
-
-bool findModeWord(const std::string& word, int16_t& mode)
-{
-    for (const ModeWord& entry : modeWords) {
-        if (word == entry.word) {
-            mode = entry.mode;
-            return true;
-        }
-    }
-    return false;
-}
-
-bool isHelpSwitch(const std::string& word)
-{
-    return word.size() == 2 && (word[0] == '-' || word[0] == '/') &&
-           (word[1] == '?' || word[1] == 'H');
-}
 
 ViewerOptions usage(std::ostream& out)
 {
@@ -103,13 +36,7 @@ void printViewerUsage(std::ostream& out)
     out << "\tdriver - The super vga card driver to use.\n";
     out << "\tmode   - The mode to run in (640, 800, 1024, and 320H or 640H 24bit modes).\n";
     out << "\t         Prefix 'VESA' to use VESA mode switch (eg. VESA800, VESA640H).\n";
-    out << "Supported drivers:\n";
-    for (int i = 0; driverNames[i]; ++i) {
-        out << "\t" << driverNames[i];
-        if (std::strlen(driverNames[i]) < 8)
-            out << "\t";
-        out << " " << driverDescriptions[i] << "\n";
-    }
+    out << driverListText();
 }
 
 ViewerOptions parseViewerArguments(int argc, const char* const* argv, std::ostream& out)
@@ -152,8 +79,7 @@ ViewerOptions parseViewerArguments(int argc, const char* const* argv, std::ostre
         options.videoDriver = int16_t(findDriver(defaultDriverName));
     if (options.videoMode == -2)
         findModeWord(defaultModeName, options.videoMode);
-    if (options.videoMode < -2)
-        options.videoMode = driverModes[options.videoMode + 5][options.videoDriver];
+    options.videoMode = resolveMode(options.videoMode, options.videoDriver);
     if (options.videoMode == -1) {
         out << "\nThat mode is currently not supported.";
         out << "\nTry using VESA mode switch.\n";

@@ -6,15 +6,9 @@
 #include <ostream>
 #include <string>
 
-namespace viewer {
+#include "gfx/video_drivers.h"
 
-constexpr int DRIVER_COUNT = 13;
-extern const char* const driverNames[DRIVER_COUNT + 1];
-extern const char* const driverDescriptions[DRIVER_COUNT + 1];
-// Rows: the 640, 800 and 1024 pixel wide mode; -1 where a driver has none.
-extern const int16_t driverModes[3][DRIVER_COUNT];
-extern const char* const defaultDriverName;
-extern const char* const defaultModeName;
+namespace viewer {
 
 enum class ViewerAction {
     Show,            // show the picture
