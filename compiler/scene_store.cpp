@@ -8,6 +8,7 @@
 #include "compiler/number_text.h"
 #include "compiler/object_kinds.h"
 #include "gfx/ems.h"
+#include "gfx/svga.h"
 #include "modeller/fatal.h"
 #include "modeller/settings.h"
 
@@ -22,20 +23,10 @@ int16_t objectsInChunk = 0;
 int16_t primitiveCount = 0;
 int16_t lightCount = 0;
 
-// The size of the current video mode, owned by the graphics library; the
-// preview's focal length is twice its height. Until that library defines it,
-// a 480-line screen is assumed.
-extern int16_t screenHeight __attribute__((weak));
-
 namespace {
 
-constexpr int16_t FALLBACK_SCREEN_HEIGHT = 480;
-
-int16_t focalLength()
-{
-    int16_t height = &screenHeight ? screenHeight : FALLBACK_SCREEN_HEIGHT;
-    return static_cast<int16_t>(2 * height);
-}
+// The preview's focal length is twice the screen height.
+int16_t focalLength() { return static_cast<int16_t>(2 * screenHeight); }
 
 bool inPreview(PrimitiveBase* object) { return !isLight(object) && !isTexture(object); }
 

@@ -77,9 +77,10 @@ TEST_F(DemoInTmux, MenuBarDocumentDialogAndMessageBox)
     EXPECT_NE(screen.find("\u2554[\u25a0]"), std::string::npos) << "a framed document: " << screen;
 
     send("'SPHERE 1 2 3' Enter 'BOX 0 0 0'");
-    ASSERT_TRUE(waitFor("Column: 10", screen)) << screen;
+    // Wait for the last text typed: the column alone is reached twice.
+    ASSERT_TRUE(waitFor("\u2551BOX 0 0 0", screen)) << screen;
     EXPECT_NE(screen.find("\u2551SPHERE 1 2 3"), std::string::npos) << screen;
-    EXPECT_NE(screen.find("\u2551BOX 0 0 0"), std::string::npos) << screen;
+    ASSERT_TRUE(waitFor("Column: 10", screen)) << screen;
     keep("e2e_document.txt", screen);
 
     send("M-f");
