@@ -256,7 +256,8 @@ TEST_F(OkulaProgram, ShowsTrueColourInTheTwentyFourBitMode)
 TEST_F(OkulaProgram, ShowsThePictureWithEveryChipsOwnModes)
 {
     // The machine's card is the one named on the command line: a driver's
-    // own mode set and banks must reach the screen, not leave text mode.
+    // own mode set and banks must reach the screen, not leave text mode; in
+    // a VESA mode the driver still switches banks through its chip.
     const int w = 200, h = 150; // more than one 64 KB bank at 640 pixels a row
     writeBytes("ball.bin", traceImageBytes(w, h, ballPicture(w, h)));
     struct Case {
@@ -268,7 +269,8 @@ TEST_F(OkulaProgram, ShowsThePictureWithEveryChipsOwnModes)
                  {"trident", "1024", 1024, 768}, {"video7", "640", 640, 480},
                  {"vdc600", "640", 640, 400},   {"oak", "800", 800, 600},
                  {"aheada", "640", 640, 480},   {"aheadb", "800", 800, 600},
-                 {"chips", "800", 800, 600}};
+                 {"chips", "800", 800, 600},    {"chips", "vesa640", 640, 480},
+                 {"tseng4", "vesa800", 800, 600}};
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.driver) + " " + c.mode);
         fs::remove("BALL.GIF");
