@@ -6,6 +6,7 @@
 #include "gfx/drawing.h"
 #include "gfx/svga.h"
 #include "platform/input/keyboard.h"
+#include "platform/video/video_services.h"
 #include "viewer/viewer_main.h"
 
 namespace {
@@ -14,6 +15,9 @@ class SvgaScreen : public viewer::ViewerScreen {
 public:
     void setGraphicsMode(int16_t chip, int16_t mode) override
     {
+        // The machine's card is the one the user named, so that the driver's
+        // own mode set and bank switching find their chip.
+        pc::installVideoCard(chip);
         ::setGraphicsMode(chip, mode);
         // Text mode comes back at every end of the run from here on, also
         // when the run ends inside a key read.

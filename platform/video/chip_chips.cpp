@@ -66,6 +66,11 @@ public:
         extended_[CT_START_HIGH] = 0;
     }
 
+    // The card's VESA BIOS runs the setup sequence for its own use of the
+    // bank register and leaves the extensions enabled, so that a driver may
+    // switch banks through them in a VESA mode as well.
+    void afterVesaModeSet(VideoCard&) override { enabled_ = true; }
+
 private:
     ExtendedRegisters extended_{PORT_CT_INDEX, {}};
     bool setup_ = false;

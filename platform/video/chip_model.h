@@ -71,6 +71,10 @@ public:
     // Bank and start-address registers as a mode set leaves them.
     virtual void resetBanks(VideoCard&) {}
 
+    // What the card's VESA BIOS leaves set up after its mode set (function
+    // 4F02h) besides the mode itself.
+    virtual void afterVesaModeSet(VideoCard&) {}
+
     // VESA window A positioning (function 4F05h) in 64 KB units; false when
     // the BIOS of this card does not implement it.
     virtual bool setVesaWindow(VideoCard&, uint16_t /*position*/) { return false; }

@@ -84,8 +84,10 @@ void int10(Registers& regs)
     case 0x02: {
         // Bit 15 (keep memory) and bit 14 (linear frame buffer) are not modes.
         auto mode = find(VESA_MODES, regs.bx & 0x3FFF);
-        if (mode)
+        if (mode) {
             modeSet(card, *mode);
+            chip.afterVesaModeSet(card);
+        }
         regs.ax = mode ? VESA_SUCCESS : VESA_FAILED;
         return;
     }

@@ -28,11 +28,12 @@ TEST(LeditorInTmux, EditsAWorldFileAndSavesItOnExit)
     ASSERT_TRUE(tmux.start(folder.path().string(), LEDITOR_PATH " WORLD.WLD", 100, 30));
 
     std::string screen;
-    ASSERT_TRUE(tmux.waitFor("WORLD.WLD", screen)) << screen;
+    // The status line is painted last, once the document has the focus.
+    ASSERT_TRUE(tmux.waitFor("Line:   1  Column:  1", screen)) << screen;
+    EXPECT_NE(screen.find("WORLD.WLD"), std::string::npos) << screen;
     EXPECT_NE(screen.find("Lumo Editor"), std::string::npos) << screen;
     EXPECT_NE(screen.find("File   Edit   Search   Options   Window   Help"), std::string::npos) << screen;
     EXPECT_NE(screen.find("\u2551SPHERE 1 2 3"), std::string::npos) << screen;
-    EXPECT_NE(screen.find("Line:   1  Column:  1"), std::string::npos) << screen;
     keep("e2e_opened.txt", screen);
 
     tmux.send("'LIGHT 5 5 5' Enter");

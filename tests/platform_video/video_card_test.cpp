@@ -204,6 +204,16 @@ TEST(VideoCard, ChipsExtensionsAnswerOnlyAfterSetup)
     EXPECT_EQ(windowOffset(), 0x20000u);
 }
 
+TEST(VideoCard, ChipsVesaModeSetLeavesTheExtensionsEnabled)
+{
+    pc::installVideoCard(12);
+    uint16_t status = 0;
+    bios(0x4F02, 0x101, 0, &status);
+    EXPECT_EQ(status, 0x004F);
+    pc::outw(0x3D6, 0x0810); // 8 x 16 KB, without a setup sequence of its own
+    EXPECT_EQ(windowOffset(), 0x20000u);
+}
+
 TEST(VideoCard, PortsOfAnotherChipAreNotThere)
 {
     pc::installVideoCard(3); // an ATI card has no Tseng segment register

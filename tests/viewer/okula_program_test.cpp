@@ -252,3 +252,48 @@ TEST_F(OkulaProgram, ShowsTrueColourInTheTwentyFourBitMode)
         }
     }
 }
+
+TEST_F(OkulaProgram, ShowsThePictureWithEveryChipsOwnModes)
+{
+    // The machine's card is the one named on the command line: a driver's
+    // own mode set and banks must reach the screen, not leave text mode; in
+    // a VESA mode the driver still switches banks through its chip.
+    const int w = 200, h = 150; // more than one 64 KB bank at 640 pixels a row
+    writeBytes("ball.bin", traceImageBytes(w, h, ballPicture(w, h)));
+    struct Case {
+        const char* driver;
+        const char* mode;
+        int width, height;
+    } cases[] = {{"paradise", "640", 640, 400}, {"ati", "800", 800, 600},
+                 {"tseng3", "640", 640, 480},   {"tseng4", "800", 800, 600},
+                 {"trident", "1024", 1024, 768}, {"video7", "640", 640, 480},
+                 {"vdc600", "640", 640, 400},   {"oak", "800", 800, 600},
+                 {"aheada", "640", 640, 480},   {"aheadb", "800", 800, 600},
+                 {"chips", "800", 800, 600},    {"chips", "vesa640", 640, 480},
+                 {"tseng4", "vesa800", 800, 600}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.driver) + " " + c.mode);
+        fs::remove("BALL.GIF");
+        fs::remove(dir / "shown.png");
+        ChildResult run = okula({"ball", c.driver, c.mode, "8bit"}, "screenshot shown\nkey G\n");
+        ASSERT_EQ(run.exitCode, 0) << run.output;
+        Screenshot shot = readPng((dir / "shown.png").string());
+        ASSERT_EQ(shot.error, "");
+        DecodedGif gif = decodeWithGiflib("BALL.GIF");
+        ASSERT_EQ(gif.error, "");
+        ASSERT_GE(shot.width, w);
+        ASSERT_GE(shot.height, h);
+        int lit = 0;
+        for (int y = 0; y < h; ++y) {
+            for (int x = 0; x < w; ++x) {
+                int i = gif.indices[size_t(y) * gif.width + x];
+                std::array<int, 3> dac{9 * (i & 7), 9 * ((i / 8) & 7), 21 * (i / 64)};
+                std::array<int, 3> seen = shot.at(x, y);
+                for (int k = 0; k < 3; ++k)
+                    ASSERT_EQ(seen[k], monitorLevel(dac[k])) << x << ", " << y;
+                lit += seen != std::array<int, 3>{0, 0, 0};
+            }
+        }
+        EXPECT_GT(lit, w * h / 2) << "the picture is on the screen";
+    }
+}
