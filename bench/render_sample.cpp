@@ -13,6 +13,7 @@
 #include <png.h>
 
 #include "bench_scenes.h"
+#include "modeller/fatal.h"
 
 namespace {
 
@@ -55,6 +56,9 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "render_sample: renderer 0 to 3, sizes 1 to 2048\n");
         return 2;
     }
+    // The arithmetic runs under LUMO's traps, so that a scene that would end
+    // the program ends this one the same way
+    installFatalHandlers();
     const BenchScene* scene = nullptr;
     for (int s = 0; s < BENCH_SCENE_COUNT; ++s)
         if (std::strcmp(BENCH_SCENES[s].name, sceneName) == 0)
