@@ -106,6 +106,21 @@ void startOnce()
 
 } // namespace
 
+namespace {
+
+// The camera of the initial view: back from the origin by the view distance
+// and twice the screen height, looking along +z
+void setInitialCamera(int16_t pictureHeight)
+{
+    screenHeight = pictureHeight;
+    screenWidth = static_cast<int16_t>(pictureHeight * 4 / 3);
+    renderScale = 1;
+    initCameraBasis();
+    cameraPosition = {0.0, 0.0, (-100000.0 - 2.0 * 480) / 50000.0};
+}
+
+} // namespace
+
 void prepareScene(const BenchScene& scene, int16_t pictureHeight)
 {
     startOnce();
@@ -125,14 +140,21 @@ void prepareScene(const BenchScene& scene, int16_t pictureHeight)
     if (compileStatements(statements) != 0)
         fail(std::string("the compile pass failed on ") + scene.name + ": " +
              (errorMessage ? errorMessage : ""));
+    setInitialCamera(pictureHeight);
+}
 
-    // The camera of the initial view: back from the origin by the view
-    // distance and twice the screen height, looking along +z
-    screenHeight = pictureHeight;
-    screenWidth = static_cast<int16_t>(pictureHeight * 4 / 3);
-    renderScale = 1;
-    initCameraBasis();
-    cameraPosition = {0.0, 0.0, (-100000.0 - 2.0 * 480) / 50000.0};
+bool prepareWorldFile(const char* path, int16_t pictureHeight)
+{
+    startOnce();
+    if (precompileWorldFile(path) != 0)
+        return false;
+    errorMessage = nullptr;
+    if (compileWorldFile() != 0) {
+        std::fprintf(stderr, "compile: %s\n", errorMessage ? errorMessage : "");
+        return false;
+    }
+    setInitialCamera(pictureHeight);
+    return true;
 }
 
 RenderOutcome renderToFile(RendererKind kind, int16_t width, int16_t height, std::FILE* out)

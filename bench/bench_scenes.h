@@ -23,6 +23,11 @@ extern const int BENCH_SCENE_COUNT;
 // size shows the same view). Ends the program with a message on failure.
 void prepareScene(const BenchScene& scene, int16_t pictureHeight);
 
+// The same for a world file on disk, compiled as the Compile command does it
+// (the statement file "world~~~.tmp" is written into the current folder, and
+// includes are found from there). Returns false after printing the error.
+bool prepareWorldFile(const char* path, int16_t pictureHeight);
+
 // A render without a screen: cells go nowhere and nobody stops it.
 class NullRenderHost : public RenderHost {
 public:

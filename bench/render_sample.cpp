@@ -1,7 +1,8 @@
 // Renders a benchmark scene and writes it as a PNG file for a person to look
 // at (and, when asked, as the TraceImage file itself):
 //   render_sample OUT.png [SCENE [RENDERER [WIDTH HEIGHT [OUT.bin]]]]
-// SCENE is a benchmark scene name, RENDERER 0 to 3 in the renderers' order.
+// SCENE is a benchmark scene name or the path of a world file, RENDERER 0 to
+// 3 in the renderers' order.
 // Samples are shown linearly, full intensity (4096) as 255, brighter clipped.
 #include <cstdio>
 #include <cstdlib>
@@ -12,6 +13,7 @@
 #include <png.h>
 
 #include "bench_scenes.h"
+#include "modeller/fatal.h"
 
 namespace {
 
@@ -54,16 +56,24 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "render_sample: renderer 0 to 3, sizes 1 to 2048\n");
         return 2;
     }
+    // The arithmetic runs under LUMO's traps, so that a scene that would end
+    // the program ends this one the same way
+    installFatalHandlers();
     const BenchScene* scene = nullptr;
     for (int s = 0; s < BENCH_SCENE_COUNT; ++s)
         if (std::strcmp(BENCH_SCENES[s].name, sceneName) == 0)
             scene = &BENCH_SCENES[s];
-    if (scene == nullptr) {
-        std::fprintf(stderr, "render_sample: no scene %s\n", sceneName);
+    if (scene != nullptr) {
+        prepareScene(*scene, static_cast<int16_t>(height));
+    } else if (std::FILE* world = std::fopen(sceneName, "rb")) {
+        std::fclose(world);
+        if (!prepareWorldFile(sceneName, static_cast<int16_t>(height)))
+            return 1;
+    } else {
+        std::fprintf(stderr, "render_sample: no scene or world file %s\n", sceneName);
         return 2;
     }
 
-    prepareScene(*scene, static_cast<int16_t>(height));
     std::FILE* picture = argc > 6 ? std::fopen(argv[6], "w+b") : std::tmpfile();
     if (picture == nullptr) {
         std::fprintf(stderr, "render_sample: cannot open the picture file\n");

@@ -137,6 +137,9 @@ int16_t checkCylinder(int16_t n, const double* a, const char* keyword)
         return refuse("Coincident end points", keyword);
     if ((n == 6 && (a[3] == 0 || a[4] == 0)) || (n == 8 && (a[6] == 0 || a[7] == 0)))
         return refuse("Zero semi-axis", keyword);
+    // The round forms divide by the radius as the elliptic ones do by a and b
+    if ((n == 5 && a[3] == 0) || (n == 7 && a[6] == 0))
+        return refuse("Zero radius", keyword);
     return 0;
 }
 
@@ -195,6 +198,12 @@ int16_t checkCone(int16_t n, const double* a, const char* keyword)
 {
     if (n == 8 && samePoint(a, a + 3))
         return refuse("Coincident end points", keyword);
+    // The slope of the surface is the radius over the height: a cone without
+    // height, or one whose radii are both 0 (which makes its height 0), has none
+    if ((n == 5 && a[4] == 0) || (n == 6 && a[5] == 0))
+        return refuse("Zero height", keyword);
+    if ((n == 6 && a[3] == 0 && a[4] == 0) || (n == 8 && a[6] == 0 && a[7] == 0))
+        return refuse("Zero radii", keyword);
     return 0;
 }
 
@@ -272,6 +281,9 @@ int16_t buildTorus(int16_t n, double* a)
 {
     if (n != 6)
         return static_cast<int16_t>(fail("Six arguments needed for TORUS."));
+    // The tube's cross-section is an ellipse of these two semi-axes
+    if (a[4] == 0 || a[5] == 0)
+        return refuse("Zero semi-axis", "TORUS");
     return linkRun({new Torus(point(a), a[3], a[4], a[5], Colour{1, 1, 1})});
 }
 

@@ -46,21 +46,24 @@ int16_t Box::intersect(const ShadowRay& ray, double& t1, double& t2, Vector3& no
             std::swap(entering, leaving);
         }
 
-        // Narrow the interval to the slab
+        // Narrow the interval to the slab. A slab that only touches the
+        // interval at one end (the ray passes through the line of an edge)
+        // narrows it to that point; leaving the interval as it was would let
+        // the ray hit far off the box along that line.
         if (!started) {
             t1 = a;
             t2 = b;
             normal1 = entering;
             normal2 = leaving;
             started = true;
-        } else if (t1 < a && a < t2) {
+        } else if (t1 < a && a <= t2) {
             t1 = a;
             normal1 = entering;
             if (b < t2) {
                 t2 = b;
                 normal2 = leaving;
             }
-        } else if (t1 < b && b < t2) {
+        } else if (t1 <= b && b < t2) {
             t2 = b;
             normal2 = leaving;
         }

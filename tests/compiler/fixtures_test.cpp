@@ -5,9 +5,15 @@
 #include "compiler/scene_store.h"
 #include "compiler_test_support.h"
 #include "scene/box.h"
+#include "scene/cone.h"
+#include "scene/cylinder.h"
 #include "scene/disk.h"
 #include "scene/plane.h"
 #include "scene/sphere.h"
+
+#include <cmath>
+#include <random>
+#include <typeinfo>
 
 namespace {
 
@@ -145,6 +151,47 @@ TEST_F(Fixture, UnbalancedBodyStillCompiles)
     EXPECT_EQ(result.precompileResult, 0);
     EXPECT_EQ(result.compileResult, 0) << result.message;
     EXPECT_EQ(count(), 2);
+}
+
+// The caps of every closed form close it, however it is turned: a ray from
+// inside, in any direction, meets the body or one of its caps ahead.
+TEST_F(Fixture, ClosedFormsAreClosed)
+{
+    CompileRun result = run("closed_forms.wld");
+    ASSERT_EQ(result.compileResult, 0) << result.message;
+    std::mt19937 random(7);
+    std::normal_distribution<double> gauss;
+    int sets = 0;
+    for (PrimitiveBase* o = objectList; o; o = o->listNext) {
+        auto* cone = dynamic_cast<Cone*>(o);
+        if (!cone && !dynamic_cast<Cylinder*>(o))
+            continue;
+        // The body, then its caps: the run one statement made
+        std::vector<PrimitiveBase*> parts{o};
+        for (PrimitiveBase* d = o->listNext; d && dynamic_cast<Disk*>(d); d = d->listNext)
+            parts.push_back(d);
+        ASSERT_GE(parts.size(), 2u);
+        // The middle of the body: a cylinder's centre, or half way from a
+        // cone's base to its top circle
+        Vector3 inside =
+            cone ? cone->position + cone->rows[1] * (0.5 * (cone->height - cone->cut)) : o->position;
+        ++sets;
+        for (int i = 0; i < 300; ++i) {
+            Vector3 d = {gauss(random), gauss(random), gauss(random)};
+            d = d / std::sqrt(dot(d, d));
+            const ShadowRay ray = {inside, d};
+            bool met = false;
+            for (PrimitiveBase* part : parts) {
+                double t1 = 0, t2 = 0;
+                Vector3 n1{}, n2{};
+                const int16_t flags = part->intersect(ray, t1, t2, n1, n2);
+                met = met || (flags & (HIT_FIRST | HIT_SECOND)) != 0;
+            }
+            EXPECT_TRUE(met) << typeid(*o).name() << " set " << sets << " escapes along (" << d.x
+                             << ", " << d.y << ", " << d.z << ")";
+        }
+    }
+    EXPECT_EQ(sets, 10);
 }
 
 } // namespace

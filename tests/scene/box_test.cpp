@@ -42,6 +42,45 @@ TEST(Box, EdgeCases)
         expectHit(box, c);
 }
 
+// Rays through the line of an edge, beyond the box: one slab's interval
+// ends exactly where another's begins. Whatever the box reports must lie on
+// the box (at most the edge point the ray touches), never far along the
+// line of the edge.
+TEST(Box, RaysThroughTheLineOfAnEdge)
+{
+    Box box({0, 0, 0}, 2, 2, 2, WHITE);
+    const double r3 = std::sqrt(3.0);
+    struct EdgeCase {
+        const char* name;
+        Vector3 origin, direction;
+    };
+    const EdgeCase cases[] = {
+        // x enters at s = 1 and leaves at 3, y enters at 3: they touch at 3
+        {"slab Y begins where slab X ends", {-2, 4, -3}, Vector3{1, -1, 1} / r3},
+        // y is [1, 3], x ends at s = 1 where y begins
+        {"slab Y ends where slab X begins", {4, -2, -3}, Vector3{-1, 1, 1} / r3},
+        {"the same with Z", {-2, -3, 4}, Vector3{1, 1, -1} / r3},
+    };
+    for (const EdgeCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        double t1 = 0, t2 = 0;
+        Vector3 n1{}, n2{};
+        const ShadowRay ray = {c.origin, c.direction};
+        const int16_t flags = box.intersect(ray, t1, t2, n1, n2);
+        auto onBox = [&](double t) {
+            const Vector3 p = c.origin + c.direction * t;
+            return std::fabs(p.x) <= 1 + 1e-9 && std::fabs(p.y) <= 1 + 1e-9 &&
+                   std::fabs(p.z) <= 1 + 1e-9;
+        };
+        if (flags & HIT_FIRST) {
+            EXPECT_TRUE(onBox(t1)) << "t1 " << t1;
+        }
+        if (flags & HIT_SECOND) {
+            EXPECT_TRUE(onBox(t2)) << "t2 " << t2;
+        }
+    }
+}
+
 TEST(Box, MovesAndTurns)
 {
     Box box({0, 0, 0}, 2, 2, 2, WHITE);
