@@ -350,6 +350,10 @@ int16_t applyScale(int16_t k, int16_t n, double* a)
 {
     if (n != 1)
         return static_cast<int16_t>(fail("One argument needed for SCALE."));
+    // A factor of 0 shrinks an object or a texture to nothing, which the ray
+    // tests and the texture lookup then divide by.
+    if (a[0] == 0.0)
+        return static_cast<int16_t>(fail("Zero factor for SCALE."));
     return eachTarget(k, [&](PrimitiveBase& o) { o.scale(a[0]); });
 }
 
