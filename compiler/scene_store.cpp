@@ -140,7 +140,9 @@ int buildPreviewData()
     auto planObject = [&](PrimitiveBase* object) {
         MeshSize size = measureMesh(object);
         if (!size.fits || size.bytes > PREVIEW_CHUNK_BYTES)
-            return fail("An object's preview mesh is too large; choose a lower coarseness.");
+            // Short enough for the Compile command's error box on a
+            // 640-wide screen, which shows it after "Error: " on one line.
+            return fail("Preview mesh too large: choose a lower coarseness.");
         if (objectsInChunk > 0 && plan.bytes + size.bytes > PREVIEW_CHUNK_BYTES)
             makeChunk(plan);
         plan.vertices += size.vertices;

@@ -206,6 +206,10 @@ void compileCommand()
 
     if (precompileWorldFile(name.c_str()) == -1) {
         showError(formatted("There were errors in %s during pre-compile.", name));
+        // A long name makes the label wider than the box, and closing the
+        // box does not take back what was drawn beside it: the preview is
+        // painted afresh, with the scene that is kept.
+        previewNeedsClear = 1;
         return;
     }
     eraseArea(*label);

@@ -158,7 +158,11 @@ void drawStatusPanel(int16_t x, int16_t y)
     const int16_t cw = charWidth, ch = charHeight;
     char count[16];
 
-    clearTextLine(x, y, 50);
+    // The name may be longer than the 50 cells of the line: the line is
+    // cleared to the edge of the screen (the window clips it), so that a
+    // shorter name leaves nothing of a longer one behind.
+    const int16_t nameCells = static_cast<int16_t>((screenWidth - x) / (cw + 2) + 1);
+    clearTextLine(x, y, std::max<int16_t>(50, nameCells));
     drawText(static_cast<int16_t>(x + 1), static_cast<int16_t>(y + 1), "Current World File:", 255);
     drawText(static_cast<int16_t>(x + 20 * cw + 41), static_cast<int16_t>(y + 1),
              worldFileName.c_str(), 192);

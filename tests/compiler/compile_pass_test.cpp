@@ -308,7 +308,10 @@ TEST_F(CompilePass, PreviewChunks)
     coarseness = 100;
     CompileRun fine = compileText("SPHERE 0,0,0,1");
     EXPECT_EQ(fine.compileResult, -1);
-    EXPECT_EQ(fine.message, "An object's preview mesh is too large; choose a lower coarseness.");
+    EXPECT_EQ(fine.message, "Preview mesh too large: choose a lower coarseness.");
+    // The error box of "Error: " and the message, 8 pixels a character and
+    // 132 more, fits a 640-wide screen.
+    EXPECT_LE(8 * (7 + fine.message.size()) + 132, 640u);
     EXPECT_EQ(previewChunks.size(), 0u);
     EXPECT_NE(objectList, nullptr); // the scene stays, without a preview
 }

@@ -99,6 +99,38 @@ TEST(Names, NewNeverCompilesAndCancelChangesNothing)
     EXPECT_EQ(session.read("editor-args.txt"), "[./editor.sh]\n[OTHER.WLD]\n");
 }
 
+TEST(Names, ALongNameLeavesNothingOfItselfOnTheScreen)
+{
+    LumoSession session("names_long");
+    session.write("WORLD.WLD", SPHERE_WORLD);
+    // The compile box's label for this name is wider than the box.
+    const std::string longName = "a_rather_long_world_name_that_goes_on_and_on";
+    LumoRun run = session.run(ScriptBuilder()
+                                  .park()
+                                  .compile()
+                                  .shot("compiled")
+                                  .openWorld(longName)
+                                  .keys("Enter") // "Unable to open file ..."
+                                  .wait()
+                                  .keys("Enter") // "There were errors in ..."
+                                  .park()
+                                  .shot("after_fail")
+                                  .newWorld("s")
+                                  .park()
+                                  .shot("short")
+                                  .quit());
+    EXPECT_EQ(run.status, 0) << run.errors;
+    Screenshot compiled = session.shot("compiled");
+    EXPECT_EQ(compiled.differences(session.shot("after_fail"), 0, PREVIEW_TOP, 639,
+                                   PREVIEW_BOTTOM),
+              0)
+        << "the old preview, and nothing of the label beside the box";
+    // "S.WLD" ends near x = 160; nothing of the long name is left after it.
+    Screenshot shortName = session.shot("short");
+    EXPECT_GT(shortName.count(YELLOW, 120, 431, 170, 441), 0);
+    EXPECT_EQ(shortName.count(YELLOW, 170, 431, 634, 441), 0);
+}
+
 TEST(Compile, ASuccessfulCompileShowsItsBoxAndTheWireFrame)
 {
     LumoSession session("compile_ok");
