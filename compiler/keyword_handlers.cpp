@@ -94,6 +94,9 @@ int16_t buildSphere(int16_t n, double* a)
 {
     if (n != 4)
         return static_cast<int16_t>(fail("Four arguments needed for SPHERE."));
+    // A sphere of radius 0 is hit at a point whose normal has no direction.
+    if (a[3] == 0)
+        return refuse("Zero radius", "SPHERE");
     return linkRun({new Sphere(point(a), a[3], WHITE)});
 }
 

@@ -127,6 +127,8 @@ TEST_F(CompilePass, ArgumentCountsAndMessages)
         {"TORUS 0,0,1,1,0,0.3", "Zero semi-axis for TORUS.", 0},
         {"TORUS 0,0,1,1,0.3,0", "Zero semi-axis for TORUS.", 0},
         {"BOX 1,1,1\n[SCALE 0]", "Zero factor for SCALE.", 1},
+        {"SPHERE 0,0,1,0", "Zero radius for SPHERE.", 0},
+        {"BOUNDINGSPHERE 0,0,1,0", "Zero radius for SPHERE.", 0},
         {"BOX 1,1,1\n[SOLIDTEXTURE 1,0,0,0,0,1,1\nSCALE 0]", "Zero factor for SCALE.", 2},
         // Degenerate but sound: a pointed line, equal radii, a ring of radius 0
         {"CONE 0,0,1,0,1", nullptr, 1},
