@@ -47,13 +47,13 @@ public:
     // shows `text`, or `seconds` have gone by.
     bool waitFor(const std::string& text, std::string& screen, int seconds = 10)
     {
-        for (int i = 0; i < seconds * 20; ++i) {
-            screen = capture();
-            if (screen.find(text) != std::string::npos)
-                return true;
-            std::this_thread::sleep_for(std::chrono::milliseconds(50));
-        }
-        return false;
+        return waitUntil(text, true, screen, seconds);
+    }
+
+    // Looks again until the screen no longer shows `text`.
+    bool waitUntilGone(const std::string& text, std::string& screen, int seconds = 10)
+    {
+        return waitUntil(text, false, screen, seconds);
     }
 
     // Waits until the command has ended, or `seconds` have gone by.
@@ -65,6 +65,17 @@ public:
     }
 
 private:
+    bool waitUntil(const std::string& text, bool shown, std::string& screen, int seconds)
+    {
+        for (int i = 0; i < seconds * 20; ++i) {
+            screen = capture();
+            if ((screen.find(text) != std::string::npos) == shown)
+                return true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+        return false;
+    }
+
     int tmux(const std::string& arguments)
     {
         return std::system(("tmux -L " + socket_ + " " + arguments).c_str());

@@ -4,64 +4,28 @@
 
 #include <gtest/gtest.h>
 
-#include <array>
-#include <chrono>
-#include <cstdio>
-#include <cstdlib>
 #include <fstream>
 #include <string>
-#include <thread>
 #include <unistd.h>
+
+#include "tests/support/tmux_session.h"
 
 namespace {
 
-std::string run(const std::string& command)
-{
-    std::string out;
-    FILE* pipe = ::popen(command.c_str(), "r");
-    if (!pipe)
-        return out;
-    std::array<char, 4096> buffer;
-    size_t n;
-    while ((n = std::fread(buffer.data(), 1, buffer.size(), pipe)) > 0)
-        out.append(buffer.data(), n);
-    ::pclose(pipe);
-    return out;
-}
-
 class DemoInTmux : public ::testing::Test {
 protected:
-    std::string socket = "textkit_e2e_" + std::to_string(::getpid());
+    TmuxSession tmux{"textkit_e2e_" + std::to_string(::getpid())};
 
     void SetUp() override
     {
-        if (std::system("command -v tmux >/dev/null 2>&1") != 0)
+        if (!TmuxSession::available())
             GTEST_SKIP() << "tmux is not installed";
-        const std::string start = "env LANG=C.UTF-8 LC_ALL=C.UTF-8 tmux -L " + socket +
-                                  " -f /dev/null new-session -d -x 100 -y 30 '" TEXTKIT_DEMO_PATH "'";
-        ASSERT_EQ(std::system(start.c_str()), 0);
+        ASSERT_TRUE(tmux.start(LUMO_BINARY_DIR, TEXTKIT_DEMO_PATH, 100, 30));
     }
 
-    void TearDown() override { std::system(("tmux -L " + socket + " kill-server >/dev/null 2>&1").c_str()); }
-
-    std::string capture() { return run("tmux -L " + socket + " capture-pane -p 2>/dev/null"); }
-
-    void send(const std::string& keys) { std::system(("tmux -L " + socket + " send-keys " + keys).c_str()); }
-
-    // Waits (a real program in a real terminal) until the screen shows
-    // `text`, or until it no longer does.
-    bool waitUntil(const std::string& text, bool shown, std::string& screen)
-    {
-        for (int i = 0; i < 200; ++i) {
-            screen = capture();
-            if ((screen.find(text) != std::string::npos) == shown)
-                return true;
-            std::this_thread::sleep_for(std::chrono::milliseconds(50));
-        }
-        return false;
-    }
-    bool waitFor(const std::string& text, std::string& screen) { return waitUntil(text, true, screen); }
-    bool waitUntilGone(const std::string& text, std::string& screen) { return waitUntil(text, false, screen); }
+    void send(const std::string& keys) { tmux.send(keys); }
+    bool waitFor(const std::string& text, std::string& screen) { return tmux.waitFor(text, screen); }
+    bool waitUntilGone(const std::string& text, std::string& screen) { return tmux.waitUntilGone(text, screen); }
 
     void keep(const std::string& name, const std::string& screen)
     {
@@ -111,10 +75,7 @@ TEST_F(DemoInTmux, MenuBarDocumentDialogAndMessageBox)
     send("M-x");
     ASSERT_TRUE(waitFor("Exit?", screen)) << screen;
     send("y");
-    for (int i = 0; i < 200 && std::system(("tmux -L " + socket + " has-session 2>/dev/null").c_str()) == 0; ++i)
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    EXPECT_NE(std::system(("tmux -L " + socket + " has-session 2>/dev/null").c_str()), 0)
-        << "the demo ended after Exit and Yes";
+    EXPECT_TRUE(tmux.waitForEnd()) << "the demo ended after Exit and Yes";
 }
 
 } // namespace
