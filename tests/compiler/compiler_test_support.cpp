@@ -12,37 +12,6 @@
 #include "compiler/statement_file.h"
 #include "platform/core/dos_file.h"
 
-ScratchFolder::ScratchFolder()
-{
-    std::string pattern = (std::filesystem::temp_directory_path() / "lumo-compiler-XXXXXX").string();
-    if (!::mkdtemp(pattern.data()))
-        throw std::runtime_error("mkdtemp failed");
-    path_ = pattern;
-    previous_ = std::filesystem::current_path().string();
-    std::filesystem::current_path(path_);
-}
-
-ScratchFolder::~ScratchFolder()
-{
-    std::error_code ignored;
-    std::filesystem::current_path(previous_, ignored);
-    std::filesystem::remove_all(path_, ignored);
-}
-
-void ScratchFolder::write(const std::string& name, const std::string& bytes) const
-{
-    std::ofstream file(path_ + "/" + name, std::ios::binary);
-    file << bytes;
-}
-
-std::string ScratchFolder::read(const std::string& name) const
-{
-    std::ifstream file(path_ + "/" + name, std::ios::binary);
-    std::stringstream text;
-    text << file.rdbuf();
-    return text.str();
-}
-
 ErrorBoxRecorder::ErrorBoxRecorder()
 {
     setErrorBoxSink([this](const char* text) { shown.emplace_back(text); });

@@ -2,6 +2,8 @@
 // Helpers of the compiler tests: a scratch folder to run the passes in, a
 // recorder for the error box, and a one-call pre-compile of world texts.
 
+#include "tests/support/temp_folder.h"
+
 #include <map>
 #include <string>
 #include <vector>
@@ -10,18 +12,13 @@
 // lifetime.
 class ScratchFolder {
 public:
-    ScratchFolder();
-    ~ScratchFolder();
-    ScratchFolder(const ScratchFolder&) = delete;
-    ScratchFolder& operator=(const ScratchFolder&) = delete;
-
-    void write(const std::string& name, const std::string& bytes) const;
-    std::string read(const std::string& name) const;
+    void write(const std::string& name, const std::string& bytes) const { folder_.write(name, bytes); }
+    std::string read(const std::string& name) const { return folder_.read(name); }
     const std::string& path() const { return path_; }
 
 private:
-    std::string path_;
-    std::string previous_;
+    WorkFolder folder_{"lumo-compiler"};
+    std::string path_ = folder_.path().string();
 };
 
 // Records every text shown in the error box while it lives.

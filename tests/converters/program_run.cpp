@@ -48,33 +48,4 @@ ProgramRun runProgram(const std::string& program, const std::vector<std::string>
     return run;
 }
 
-ScratchFolder::ScratchFolder()
-{
-    const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
-    root = fs::temp_directory_path() / ("converters-" + std::string(test ? test->name() : "run") +
-                                        "-" + std::to_string(::getpid()));
-    fs::remove_all(root);
-    fs::create_directories(root);
-}
-
-ScratchFolder::~ScratchFolder()
-{
-    std::error_code ignored;
-    fs::remove_all(root, ignored);
-}
-
-void ScratchFolder::write(const fs::path& name, const std::string& bytes) const
-{
-    fs::create_directories((root / name).parent_path());
-    std::ofstream(root / name, std::ios::binary) << bytes;
-}
-
-std::string ScratchFolder::read(const fs::path& name) const
-{
-    std::ifstream in(root / name, std::ios::binary);
-    std::ostringstream bytes;
-    bytes << in.rdbuf();
-    return bytes.str();
-}
-
 } // namespace converters_test

@@ -3,6 +3,8 @@
 // argument vector, a working folder, standard input empty. Gives back what it
 // wrote to standard output and its exit status.
 
+#include "tests/support/temp_folder.h"
+
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -18,19 +20,6 @@ ProgramRun runProgram(const std::string& program, const std::vector<std::string>
                       const std::filesystem::path& workingDir);
 
 // A fresh folder for one test, removed afterwards.
-class ScratchFolder {
-public:
-    ScratchFolder();
-    ~ScratchFolder();
-    ScratchFolder(const ScratchFolder&) = delete;
-    ScratchFolder& operator=(const ScratchFolder&) = delete;
-    const std::filesystem::path& path() const { return root; }
-
-    void write(const std::filesystem::path& name, const std::string& bytes) const;
-    std::string read(const std::filesystem::path& name) const;
-
-private:
-    std::filesystem::path root;
-};
+using ScratchFolder = TempFolder;
 
 } // namespace converters_test

@@ -7,7 +7,7 @@
 #include <filesystem>
 
 #include "editor/config_file.h"
-#include "temp_folder.h"
+#include "tests/support/temp_folder.h"
 #include "textkit/colours.h"
 #include "textkit/system.h"
 

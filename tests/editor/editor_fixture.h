@@ -13,7 +13,7 @@
 #include "editor/config_file.h"
 #include "editor/editor_app.h"
 #include "platform/terminal/fake_terminal.h"
-#include "temp_folder.h"
+#include "tests/support/temp_folder.h"
 #include "textkit/internal.h"
 
 // The fake terminal, except that a job polling for a Cancel (the printing

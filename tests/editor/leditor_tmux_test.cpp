@@ -8,7 +8,7 @@
 #include <string>
 #include <unistd.h>
 
-#include "temp_folder.h"
+#include "tests/support/temp_folder.h"
 #include "tests/support/tmux_session.h"
 
 namespace {

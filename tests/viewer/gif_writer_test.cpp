@@ -5,7 +5,7 @@
 
 #include "gif_decoders.h"
 #include "gif_test_support.h"
-#include "scratch_folder.h"
+#include "tests/support/temp_folder.h"
 
 namespace fs = std::filesystem;
 using viewer::GifStatus;
@@ -24,7 +24,7 @@ protected:
         return readBytes(file);
     }
 
-    ScratchFolder scratch{"viewer-gif"};
+    WorkFolder scratch{"viewer-gif"};
 };
 
 TestPicture onePixelValue(const std::string& label, int width, int height, uint8_t value)

@@ -12,7 +12,7 @@
 #include "gif_decoders.h"
 #include "memory_screen.h"
 #include "okula_texts.h"
-#include "scratch_folder.h"
+#include "tests/support/temp_folder.h"
 #include "tests/support/child_process.h"
 #include "trace_fixtures.h"
 #include "viewer/display.h"
@@ -98,7 +98,7 @@ protected:
         return runProgram(OKULA_PATH, args);
     }
 
-    ScratchFolder scratch{"okula-run"};
+    WorkFolder scratch{"okula-run"};
     const fs::path& dir = scratch.path();
 };
 

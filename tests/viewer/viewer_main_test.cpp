@@ -7,7 +7,7 @@
 #include "gif_decoders.h"
 #include "memory_screen.h"
 #include "okula_texts.h"
-#include "scratch_folder.h"
+#include "tests/support/temp_folder.h"
 #include "trace_fixtures.h"
 #include "viewer/gif_save.h"
 
@@ -33,7 +33,7 @@ protected:
         return viewerMain(int(args.size()), args.data(), screen, readKey, out);
     }
 
-    ScratchFolder scratch{"viewer-run"};
+    WorkFolder scratch{"viewer-run"};
     MemoryScreen screen{16, 12};
     std::ostringstream out;
     std::vector<uint8_t> atKey;
