@@ -13,6 +13,7 @@
 #include "gfx/ems.h"
 #include "modeller/settings.h"
 #include "platform/core/ems_manager.h"
+#include "tests/support/temp_folder.h"
 
 namespace {
 
@@ -22,10 +23,7 @@ void enterScratchFolder()
     static bool entered = false;
     if (entered)
         return;
-    std::string pattern =
-        (std::filesystem::temp_directory_path() / "lumo-compiler-fuzz-XXXXXX").string();
-    if (::mkdtemp(pattern.data()))
-        std::filesystem::current_path(pattern);
+    static WorkFolder folder{"lumo-compiler-fuzz"}; // removed when the run ends
     emm::installManager(2048);
     initEms();
     entered = true;
