@@ -1,11 +1,8 @@
 #include "compiler_test_support.h"
 
 #include <cstdlib>
-#include <filesystem>
 #include <fstream>
 #include <sstream>
-#include <stdexcept>
-#include <unistd.h>
 
 #include "compiler/error_box.h"
 #include "compiler/precompile.h"

@@ -1,10 +1,8 @@
 #include "fuzz_input.h"
 
 #include <cstdlib>
-#include <filesystem>
 #include <fstream>
 #include <string>
-#include <unistd.h>
 
 #include "compiler/compile_pass.h"
 #include "compiler/precompile.h"

@@ -1,9 +1,6 @@
 #include "program_run.h"
 
 #include <fcntl.h>
-#include <fstream>
-#include <gtest/gtest.h>
-#include <sstream>
 #include <sys/wait.h>
 #include <unistd.h>
 
