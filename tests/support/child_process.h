@@ -4,6 +4,7 @@
 // nothing of the test runner runs twice) or a helper program.
 
 #include <csignal>
+#include <fcntl.h>
 #include <spawn.h>
 #include <string>
 #include <sys/wait.h>
@@ -72,14 +73,26 @@ template <typename Body> ChildResult runInChild(Body body)
     return collectChild(pid, fds[0]);
 }
 
+// How runProgram starts the program; the defaults keep the test's own
+// folder and standard input.
+struct ProgramOptions {
+    std::string workingDir; // the folder to run in, when not empty
+    bool emptyInput = false; // standard input from /dev/null
+};
+
 // Runs the program `path` with `args`; its standard output is collected.
-inline ChildResult runProgram(const std::string& path, const std::vector<std::string>& args)
+inline ChildResult runProgram(const std::string& path, const std::vector<std::string>& args,
+                              const ProgramOptions& options = {})
 {
     int fds[2];
     if (::pipe(fds) != 0)
         return {};
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
+    if (options.emptyInput)
+        posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
+    if (!options.workingDir.empty())
+        posix_spawn_file_actions_addchdir_np(&actions, options.workingDir.c_str());
     posix_spawn_file_actions_adddup2(&actions, fds[1], STDOUT_FILENO);
     posix_spawn_file_actions_addclose(&actions, fds[0]);
     posix_spawn_file_actions_addclose(&actions, fds[1]);
