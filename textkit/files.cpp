@@ -1,4 +1,4 @@
-// File specifications, wildcards and the directory search, with the
+// File names with wildcards and the directory search, with the
 // critical-error question when a directory cannot be read.
 
 #include "textkit/files.h"

@@ -1,14 +1,14 @@
 #pragma once
 // File names and the directory search: full paths from DOS or Linux file
-// specifications, and matching names against wildcards as DOS does.
+// names with wildcards, and matching names against wildcards as DOS does.
 
 #include <string>
 #include <string_view>
 #include <vector>
 
-// The full path of a specification: '\' becomes '/', a drive letter is
-// dropped, a relative name is taken from the current directory, and "." and
-// ".." are resolved. An empty specification gives the current directory.
+// The full path of a file name (wildcards allowed): '\' becomes '/', a drive
+// letter is dropped, a relative name is taken from the current directory, and
+// "." and ".." are resolved. An empty name gives the current directory.
 std::string expandFileSpec(std::string_view spec);
 
 // DOS wildcard matching, ignoring case: '*' any run, '?' any one character;

@@ -1,4 +1,4 @@
-// File specifications, wildcards, the directory search and the program's
+// File names with wildcards, the directory search and the program's
 // directory.
 
 #include <gtest/gtest.h>
