@@ -11,8 +11,8 @@
 #include "compiler/precompile.h"
 #include "gfx/ems.h"
 #include "gfx/svga.h"
-#include "modeller/fatal.h"
 #include "platform/core/ems_manager.h"
+#include "process/fatal.h"
 #include "scene/noise.h"
 #include "tracer/camera.h"
 

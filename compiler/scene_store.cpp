@@ -9,8 +9,8 @@
 #include "compiler/object_kinds.h"
 #include "gfx/ems.h"
 #include "gfx/svga.h"
-#include "modeller/fatal.h"
-#include "modeller/settings.h"
+#include "process/fatal.h"
+#include "process/settings.h"
 
 PrimitiveBase* objectList = nullptr;
 Bound* sceneRoot = nullptr;

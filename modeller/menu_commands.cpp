@@ -17,13 +17,13 @@
 #include "gfx/window_stack.h"
 #include "gfx/window_system.h"
 #include "gfx/windows.h"
-#include "modeller/fatal.h"
 #include "modeller/layout.h"
 #include "modeller/main_screen.h"
-#include "modeller/settings.h"
 #include "modeller/view.h"
 #include "platform/core/dos_file.h"
 #include "platform/core/program_runner.h"
+#include "process/fatal.h"
+#include "process/settings.h"
 
 namespace {
 

@@ -12,10 +12,10 @@
 #include "gfx/svga.h"
 #include "gfx/windows.h"
 #include "modeller/layout.h"
-#include "modeller/settings.h"
 #include "platform/core/checked_math.h"
 #include "platform/input/interrupts.h"
 #include "platform/input/keyboard.h"
+#include "process/settings.h"
 
 namespace {
 

@@ -44,8 +44,8 @@ std::string fixturePath(const std::string& name)
 
 #include "compiler/compile_pass.h"
 #include "gfx/ems.h"
-#include "modeller/fatal.h"
 #include "platform/core/ems_manager.h"
+#include "process/fatal.h"
 
 CompileRun compileTexts(const std::map<std::string, std::string>& files, const std::string& world)
 {

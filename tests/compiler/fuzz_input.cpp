@@ -9,8 +9,8 @@
 #include "compiler/scene_store.h"
 #include "compiler/work_budget.h"
 #include "gfx/ems.h"
-#include "modeller/settings.h"
 #include "platform/core/ems_manager.h"
+#include "process/settings.h"
 #include "tests/support/temp_folder.h"
 
 namespace {

@@ -4,8 +4,8 @@
 #include "compiler/precompile.h"
 #include "compiler/work_budget.h"
 #include "compiler_test_support.h"
-#include "modeller/fatal.h"
 #include "platform/core/runtime_random.h"
+#include "process/fatal.h"
 
 namespace {
 

@@ -12,8 +12,8 @@
 #include "compiler/precompile.h"
 #include "compiler/scene_store.h"
 #include "gfx/ems.h"
-#include "modeller/fatal.h"
 #include "platform/core/ems_manager.h"
+#include "process/fatal.h"
 #include "scene/polygon.h"
 
 namespace {
