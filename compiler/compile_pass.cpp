@@ -104,7 +104,7 @@ int statementLine(const std::string& line, std::vector<Group>& stack, int level)
 
 } // namespace
 
-int compileStatements(const std::string& statements)
+int compileStatements(const std::string& statements, int16_t coarseness)
 {
     ambientLevel = DEFAULT_AMBIENT;
     clearScene();
@@ -136,14 +136,14 @@ int compileStatements(const std::string& statements)
         }
     }
     normaliseScene();
-    return buildPreviewData();
+    return buildPreviewData(coarseness);
 }
 
-int compileWorldFile()
+int compileWorldFile(int16_t coarseness)
 {
     std::string statements;
     std::string readError;
     if (!readStatementFile(statements, readError))
         return fail("Compile not completed. Unable to open WORLD~~~.TMP.");
-    return compileStatements(statements);
+    return compileStatements(statements, coarseness);
 }

@@ -10,7 +10,6 @@
 #include "gfx/ems.h"
 #include "gfx/svga.h"
 #include "process/fatal.h"
-#include "process/settings.h"
 
 PrimitiveBase* objectList = nullptr;
 Bound* sceneRoot = nullptr;
@@ -40,7 +39,7 @@ struct MeshSize {
 
 // Meshes the object once into scratch storage to learn its index count,
 // which the vertex and polygon counts do not tell.
-MeshSize measureMesh(PrimitiveBase* object)
+MeshSize measureMesh(PrimitiveBase* object, int16_t coarseness)
 {
     static std::array<uint8_t, PREVIEW_CHUNK_BYTES> scratch;
     MeshSize size;
@@ -127,7 +126,7 @@ void normaliseScene()
     }
 }
 
-int buildPreviewData()
+int buildPreviewData(int16_t coarseness)
 {
     previewChunks.clear();
     chunkObjectCounts.clear();
@@ -138,7 +137,7 @@ int buildPreviewData()
     // would overflow the chunk's bytes starts the next.
     Plan plan;
     auto planObject = [&](PrimitiveBase* object) {
-        MeshSize size = measureMesh(object);
+        MeshSize size = measureMesh(object, coarseness);
         if (!size.fits || size.bytes > PREVIEW_CHUNK_BYTES)
             // Short enough for the Compile command's error box on a
             // 640-wide screen, which shows it after "Error: " on one line.

@@ -36,9 +36,9 @@ extern int16_t lightCount;
 void linkObject(PrimitiveBase* object);
 
 void normaliseScene();
-// Builds the preview chunks; -1 with errorMessage set when an object's mesh
-// is too large for one chunk.
-int buildPreviewData();
+// Builds the preview chunks with each object's mesh at `coarseness`; -1 with
+// errorMessage set when an object's mesh is too large for one chunk.
+int buildPreviewData(int16_t coarseness);
 // Frees a node with its siblings after it and its children.
 void deleteBoundTree(Bound* node);
 void clearScene();

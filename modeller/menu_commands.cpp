@@ -216,7 +216,7 @@ void compileCommand()
     box.removeArea(label);
     addCentred("Compiling world file: %s");
 
-    if (compileWorldFile() != -1) {
+    if (compileWorldFile(coarseness) != -1) {
         {
             MessageBox done(half(w), half(h), "Compile successful.", 255);
         }
