@@ -5,7 +5,6 @@
 #include <cstdlib>
 
 #include "compiler/error_box.h"
-#include "compiler/scene_store.h"
 #include "gfx/boxes.h"
 #include "gfx/drawing.h"
 #include "gfx/ems.h"
@@ -20,6 +19,7 @@
 #include "platform/video/video_services.h"
 #include "process/fatal.h"
 #include "process/settings.h"
+#include "scene/scene_store.h"
 
 int main(int argc, char** argv)
 {

@@ -8,7 +8,6 @@
 
 #include "compiler/compile_pass.h"
 #include "compiler/precompile.h"
-#include "compiler/scene_store.h"
 #include "gfx/boxes.h"
 #include "gfx/drawing.h"
 #include "gfx/font.h"
@@ -24,6 +23,7 @@
 #include "platform/core/program_runner.h"
 #include "process/fatal.h"
 #include "process/settings.h"
+#include "scene/scene_store.h"
 
 namespace {
 

@@ -4,7 +4,6 @@
 #include <cmath>
 #include <cstdio>
 
-#include "compiler/scene_store.h"
 #include "gfx/drawing.h"
 #include "gfx/font.h"
 #include "gfx/mouse.h"
@@ -16,6 +15,7 @@
 #include "platform/input/interrupts.h"
 #include "platform/input/keyboard.h"
 #include "process/settings.h"
+#include "scene/scene_store.h"
 
 namespace {
 

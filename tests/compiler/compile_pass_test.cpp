@@ -6,7 +6,6 @@
 
 #include "compiler/compile_pass.h"
 #include "compiler/keyword_handlers.h"
-#include "compiler/scene_store.h"
 #include "compiler_test_support.h"
 #include "process/fatal.h"
 #include "process/settings.h"
@@ -15,6 +14,7 @@
 #include "scene/light_source.h"
 #include "scene/plane.h"
 #include "scene/polygon.h"
+#include "scene/scene_store.h"
 #include "scene/sphere.h"
 
 namespace {

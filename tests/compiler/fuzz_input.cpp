@@ -6,10 +6,10 @@
 
 #include "compiler/compile_pass.h"
 #include "compiler/precompile.h"
-#include "compiler/scene_store.h"
 #include "compiler/work_budget.h"
 #include "gfx/ems.h"
 #include "platform/core/ems_manager.h"
+#include "scene/scene_store.h"
 #include "tests/support/temp_folder.h"
 
 namespace {

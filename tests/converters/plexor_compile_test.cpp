@@ -10,12 +10,12 @@
 #include "compiler/compile_pass.h"
 #include "compiler/error_box.h"
 #include "compiler/precompile.h"
-#include "compiler/scene_store.h"
 #include "gfx/ems.h"
 #include "platform/core/ems_manager.h"
 #include "process/fatal.h"
 #include "process/settings.h"
 #include "scene/polygon.h"
+#include "scene/scene_store.h"
 
 namespace {
 

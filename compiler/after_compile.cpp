@@ -1,4 +1,4 @@
-#include "compiler/scene_store.h"
+#include "compiler/after_compile.h"
 
 #include <array>
 #include <cmath>
@@ -10,17 +10,7 @@
 #include "gfx/ems.h"
 #include "gfx/svga.h"
 #include "process/fatal.h"
-
-PrimitiveBase* objectList = nullptr;
-Bound* sceneRoot = nullptr;
-LightSource* lightList = nullptr;
-double ambientLevel = DEFAULT_AMBIENT;
-std::vector<PolygonWorld*> previewChunks;
-int16_t previewChunkCount = 0;
-std::vector<int16_t> chunkObjectCounts;
-int16_t objectsInChunk = 0;
-int16_t primitiveCount = 0;
-int16_t lightCount = 0;
+#include "scene/scene_store.h"
 
 namespace {
 
@@ -95,16 +85,6 @@ int walkTree(Bound* node, Visit& visit)
 }
 
 } // namespace
-
-void linkObject(PrimitiveBase* object)
-{
-    object->listNext = objectList;
-    objectList = object;
-    if (auto* light = dynamic_cast<LightSource*>(object)) {
-        light->nextLight = lightList;
-        lightList = light;
-    }
-}
 
 void normaliseScene()
 {
@@ -187,35 +167,4 @@ int buildPreviewData(int16_t coarseness)
     for (LightSource* light = lightList; light; light = light->nextLight)
         ++lightCount;
     return 0;
-}
-
-void deleteBoundTree(Bound* node)
-{
-    while (node) {
-        Bound* next = node->nextSibling;
-        if (node->firstChild)
-            deleteBoundTree(node->firstChild);
-        delete node;
-        node = next;
-    }
-}
-
-void clearScene()
-{
-    for (PolygonWorld*& chunk : previewChunks) {
-        delete chunk;
-        chunk = nullptr;
-    }
-    previewChunks.clear();
-    chunkObjectCounts.clear();
-    while (objectList) {
-        PrimitiveBase* next = objectList->listNext;
-        delete objectList;
-        objectList = next;
-    }
-    if (sceneRoot) {
-        deleteBoundTree(sceneRoot);
-        sceneRoot = nullptr;
-    }
-    lightList = nullptr;
 }
