@@ -1,5 +1,6 @@
 #include "platform/core/safe_file.h"
 
+#include <algorithm>
 #include <array>
 #include <atomic>
 #include <climits>
@@ -57,6 +58,7 @@ void releasePending(int slot)
 
 // The counted steps and the planned failures.
 constexpr int STEP_COUNT = 5;
+constexpr size_t BLOCK_BYTES = 8192;
 struct StepFaults {
     int calls = 0;
     int failAt = 0; // the call number that fails, 0 for none
@@ -104,26 +106,34 @@ mode_t newFileMode()
 // The stream's reads, writes and seeks go straight to the descriptor, so
 // that every block is checked when it is written.
 struct SafeFileIo {
+    // Writes in blocks of at most BLOCK_BYTES, each one checked.
     static ssize_t write(void* cookie, const char* data, size_t size)
     {
         auto* self = static_cast<SafeFile*>(cookie);
-        if (int error = injectedFailure(SafeFileStep::Write)) {
-            self->fail(SafeFileStep::Write, error);
-            errno = error;
-            return 0;
-        }
         size_t done = 0;
         while (done < size) {
-            ssize_t n = ::write(self->fd, data + done, size - done);
-            if (n < 0 && errno == EINTR)
-                continue;
-            if (n <= 0) {
-                self->fail(SafeFileStep::Write, n < 0 ? errno : ENOSPC);
-                errno = self->firstError;
+            if (int error = injectedFailure(SafeFileStep::Write)) {
+                self->fail(SafeFileStep::Write, error);
                 break;
             }
-            done += static_cast<size_t>(n);
+            const size_t block = std::min(size - done, BLOCK_BYTES);
+            size_t blockDone = 0;
+            while (blockDone < block) {
+                ssize_t n = ::write(self->fd, data + done + blockDone, block - blockDone);
+                if (n < 0 && errno == EINTR)
+                    continue;
+                if (n <= 0) {
+                    self->fail(SafeFileStep::Write, n < 0 ? errno : ENOSPC);
+                    break;
+                }
+                blockDone += static_cast<size_t>(n);
+            }
+            done += blockDone;
+            if (blockDone < block)
+                break;
         }
+        if (done < size)
+            errno = self->firstError;
         return static_cast<ssize_t>(done);
     }
 

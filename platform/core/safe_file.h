@@ -28,7 +28,7 @@ enum class NameKind {
 // The steps of a safe write; tests count them and make them fail.
 enum class SafeFileStep {
     Create, // making the temporary file
-    Write,  // one block reaching the file
+    Write,  // one block of up to 8 KB reaching the file
     Sync,
     Close,
     Rename,
