@@ -327,6 +327,31 @@ TEST(StatementFile, AFailedWriteLeavesTheEarlierFileAndSaysWhy)
     dos::resetSafeFileFaults();
 }
 
+TEST(StatementFile, AFullDiskLeavesTheEarlierFile)
+{
+    SmallTmpfs disk(256 * 1024);
+    if (!disk.mounted())
+        GTEST_SKIP() << "needs root and a tmpfs mount";
+    const auto previous = std::filesystem::current_path();
+    std::filesystem::current_path(disk.path());
+    std::string world;
+    for (int i = 0; i < 2000; ++i)
+        world += "SPHERE " + std::to_string(i) + ",0,0,1\n";
+    std::ofstream("WORLD.WLD") << world;
+    std::ofstream("world~~~.tmp") << "the earlier statements";
+    disk.fill(8 * 1024);
+    {
+        ErrorBoxRecorder recorder;
+        EXPECT_EQ(precompileWorldFile("WORLD.WLD"), -1);
+        ASSERT_EQ(recorder.shown.size(), 1u);
+        EXPECT_EQ(recorder.shown[0],
+                  "Unable to write world~~~.tmp: write failed: No space left on device.");
+    }
+    EXPECT_EQ(fileBytes("world~~~.tmp"), "the earlier statements");
+    EXPECT_EQ(folderNames("."), (std::vector<std::string>{"WORLD.WLD", "filler", "world~~~.tmp"}));
+    std::filesystem::current_path(previous);
+}
+
 TEST(StatementFile, AFolderInTheWayIsReported)
 {
     ScratchFolder folder;

@@ -245,6 +245,20 @@ TEST_F(ConfigurationTest, ALinkAtTheFileIsReplacedAndItsTargetKept)
     EXPECT_EQ(folder.read("target"), "keep me");
 }
 
+TEST_F(ConfigurationTest, AFullDiskLeavesTheEarlierFile)
+{
+    SmallTmpfs disk(64 * 1024);
+    if (!disk.mounted())
+        GTEST_SKIP() << "needs root and a tmpfs mount";
+    setEditorFileFolder(disk.path().string() + "/");
+    std::ofstream(disk.path() / "LEditor.cfg", std::ios::binary) << builtInBytes();
+    disk.fill();
+    editorConfiguration.tabWidth = 7;
+    EXPECT_FALSE(saveConfiguration());
+    EXPECT_EQ(fileBytes(disk.path() / "LEditor.cfg"), builtInBytes());
+    EXPECT_EQ(folderNames(disk.path()), (std::vector<std::string>{"LEditor.cfg", "filler"}));
+}
+
 TEST_F(ConfigurationTest, KitTakesTheOptionsThatAreItsOwn)
 {
     editorConfiguration.tabWidth = 6;

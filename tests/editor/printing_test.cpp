@@ -234,6 +234,29 @@ TEST_F(PrintingTest, AFailedWriteLeavesTheEarlierSpoolFile)
     }
 }
 
+TEST_F(PrintingTest, PrintingOntoAFullDiskLeavesTheEarlierSpoolFile)
+{
+    SmallTmpfs disk(256 * 1024);
+    if (!disk.mounted())
+        GTEST_SKIP() << "needs root and a tmpfs mount";
+    fs::current_path(disk.path());
+    std::ofstream("Lpt1.PRN") << "the earlier spool file";
+    disk.fill(4096);
+    ASSERT_TRUE(start());
+    KitWindow* doc = newDocument(app);
+    std::string text;
+    for (int i = 0; i < 6; ++i)
+        text += sampleText();
+    sendWindowMessage(doc, SETTEXT, reinterpret_cast<long>(text.c_str()), 0);
+    setPrinterPortName(editorConfiguration, "Lpt1");
+    keys({'n', ENTER});
+    printDocument(doc);
+    EXPECT_TRUE(term.sawOnScreen("Cannot write the printer file"));
+    EXPECT_EQ(fileBytes("Lpt1.PRN"), "the earlier spool file");
+    EXPECT_EQ(folderNames("."), (std::vector<std::string>{"Lpt1.PRN", "filler"}));
+    fs::current_path(folder.path());
+}
+
 TEST_F(PrintingTest, PrinterPortNamesAreFoundIgnoringCase)
 {
     EXPECT_STREQ(findPrinterPort("lpt1"), "Lpt1");

@@ -78,11 +78,15 @@ public:
     {
         std::string pattern =
             (std::filesystem::temp_directory_path() / "lumo_tmpfs_XXXXXX").string();
-        if (::geteuid() != 0 || !::mkdtemp(pattern.data()))
-            return;
-        path_ = pattern;
-        const std::string options = "size=" + std::to_string(bytes);
-        mounted_ = ::mount("tmpfs", path_.c_str(), "tmpfs", 0, options.c_str()) == 0;
+        if (::geteuid() == 0 && ::mkdtemp(pattern.data()))
+            mountOn(pattern, bytes);
+    }
+    // Mounted on the new folder `folder`.
+    SmallTmpfs(size_t bytes, const std::filesystem::path& folder)
+    {
+        std::error_code error;
+        if (::geteuid() == 0 && std::filesystem::create_directory(folder, error))
+            mountOn(folder, bytes);
     }
     ~SmallTmpfs()
     {
@@ -114,6 +118,13 @@ public:
     }
 
 private:
+    void mountOn(const std::filesystem::path& folder, size_t bytes)
+    {
+        path_ = folder;
+        const std::string options = "size=" + std::to_string(bytes);
+        mounted_ = ::mount("tmpfs", path_.c_str(), "tmpfs", 0, options.c_str()) == 0;
+    }
+
     std::filesystem::path path_;
     bool mounted_ = false;
 };
