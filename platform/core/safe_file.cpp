@@ -5,6 +5,7 @@
 #include <atomic>
 #include <climits>
 #include <csignal>
+#include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
 #include <pthread.h>
@@ -23,6 +24,7 @@ enum SlotState : int { Free, Filling, Pending };
 constexpr int PENDING_SLOTS = 32;
 struct PendingSlot {
     std::atomic<int> state{Free};
+    pid_t owner = 0; // a forked child leaves its parent's files alone
     char path[PATH_MAX];
 };
 static_assert(std::atomic<int>::is_always_lock_free);
@@ -30,6 +32,10 @@ std::array<PendingSlot, PENDING_SLOTS> pendingSlots;
 
 int registerPending(const std::string& path)
 {
+    // A program that ends through exit() with a file half written leaves
+    // no temporary file either.
+    static const bool removedAtExit = std::atexit(removePendingTemporaryFiles) == 0;
+    (void)removedAtExit;
     std::string absolute = path;
     if (absolute.empty() || absolute[0] != '/') {
         char cwd[PATH_MAX];
@@ -43,6 +49,7 @@ int registerPending(const std::string& path)
         int expected = Free;
         if (pendingSlots[i].state.compare_exchange_strong(expected, Filling)) {
             std::memcpy(pendingSlots[i].path, absolute.c_str(), absolute.size() + 1);
+            pendingSlots[i].owner = ::getpid();
             pendingSlots[i].state.store(Pending);
             return i;
         }
@@ -94,8 +101,21 @@ std::string lastComponent(const std::string& path)
     return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
+// The usual mode of a new file. The process's umask is read where the
+// system tells it, so that it is never changed, even for a moment, under
+// another thread.
 mode_t newFileMode()
 {
+    if (std::FILE* status = std::fopen("/proc/self/status", "re")) {
+        char line[256];
+        unsigned mask = 0;
+        bool found = false;
+        while (!found && std::fgets(line, sizeof line, status))
+            found = std::sscanf(line, "Umask: %o", &mask) == 1;
+        std::fclose(status);
+        if (found)
+            return 0666 & ~static_cast<mode_t>(mask);
+    }
     mode_t mask = ::umask(0);
     ::umask(mask);
     return 0666 & ~mask;
@@ -326,8 +346,9 @@ bool writeWholeFile(std::string_view name, std::string_view bytes, int& error, N
 
 void removePendingTemporaryFiles() noexcept
 {
+    const pid_t self = ::getpid();
     for (PendingSlot& s : pendingSlots) {
-        if (s.state.load() == Pending)
+        if (s.state.load() == Pending && s.owner == self)
             ::unlink(s.path);
     }
 }

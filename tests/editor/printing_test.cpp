@@ -158,7 +158,8 @@ TEST_F(PrintingTest, OnlyTheSevenPortsPrintAndOnlyIntoTheirSpoolFiles)
         {"|ls", nullptr, "Cannot open printer file"},
     };
     for (const Case& c : cases) {
-        const auto before = std::distance(fs::directory_iterator(folder.path()), fs::directory_iterator());
+        const auto before =
+            std::distance(fs::directory_iterator(folder.path()), fs::directory_iterator());
         setPrinterPortName(editorConfiguration, c.port);
         term.screensSeen.clear();
         keys({c.message ? static_cast<int>(ENTER) : 'n'});
@@ -170,7 +171,8 @@ TEST_F(PrintingTest, OnlyTheSevenPortsPrintAndOnlyIntoTheirSpoolFiles)
             EXPECT_TRUE(term.sawOnScreen(c.message)) << c.port;
             EXPECT_TRUE(term.sawOnScreen("Error")) << c.port;
         }
-        const auto after = std::distance(fs::directory_iterator(folder.path()), fs::directory_iterator());
+        const auto after =
+            std::distance(fs::directory_iterator(folder.path()), fs::directory_iterator());
         EXPECT_EQ(after, before) << c.port << ": no other file";
     }
 }
@@ -207,15 +209,28 @@ TEST_F(PrintingTest, ALinkAtTheSpoolFileIsReplacedAndItsTargetKept)
     EXPECT_EQ(folder.read("target.txt"), "keep me");
 }
 
-TEST_F(PrintingTest, AFailedWriteLeavesTheEarlierSpoolFile)
-{
-    ASSERT_TRUE(start());
-    KitWindow* doc = newDocument(app);
+// The editor with a document whose spool file takes several blocks, and
+// Lpt1 chosen.
+class LongPrintTest : public PrintingTest {
+protected:
+    KitWindow* startWithALongDocument()
+    {
+        if (!start())
+            return nullptr;
+        KitWindow* doc = newDocument(app);
+        for (int i = 0; i < 6; ++i)
+            text += sampleText();
+        sendWindowMessage(doc, SETTEXT, reinterpret_cast<long>(text.c_str()), 0);
+        setPrinterPortName(editorConfiguration, "Lpt1");
+        return doc;
+    }
     std::string text;
-    for (int i = 0; i < 6; ++i)
-        text += sampleText();
-    sendWindowMessage(doc, SETTEXT, reinterpret_cast<long>(text.c_str()), 0);
-    setPrinterPortName(editorConfiguration, "Lpt1");
+};
+
+TEST_F(LongPrintTest, AFailedWriteLeavesTheEarlierSpoolFile)
+{
+    KitWindow* doc = startWithALongDocument();
+    ASSERT_TRUE(doc);
     const int blocks = countBlockWrites([&] {
         keys({'n'});
         printDocument(doc);
@@ -234,7 +249,7 @@ TEST_F(PrintingTest, AFailedWriteLeavesTheEarlierSpoolFile)
     }
 }
 
-TEST_F(PrintingTest, PrintingOntoAFullDiskLeavesTheEarlierSpoolFile)
+TEST_F(LongPrintTest, PrintingOntoAFullDiskLeavesTheEarlierSpoolFile)
 {
     SmallTmpfs disk(256 * 1024);
     if (!disk.mounted())
@@ -242,13 +257,8 @@ TEST_F(PrintingTest, PrintingOntoAFullDiskLeavesTheEarlierSpoolFile)
     fs::current_path(disk.path());
     std::ofstream("Lpt1.PRN") << "the earlier spool file";
     disk.fill(4096);
-    ASSERT_TRUE(start());
-    KitWindow* doc = newDocument(app);
-    std::string text;
-    for (int i = 0; i < 6; ++i)
-        text += sampleText();
-    sendWindowMessage(doc, SETTEXT, reinterpret_cast<long>(text.c_str()), 0);
-    setPrinterPortName(editorConfiguration, "Lpt1");
+    KitWindow* doc = startWithALongDocument();
+    ASSERT_TRUE(doc);
     keys({'n', ENTER});
     printDocument(doc);
     EXPECT_TRUE(term.sawOnScreen("Cannot write the printer file"));
@@ -285,7 +295,10 @@ protected:
     }
     KitWindow* spin(int command) { return findControlWindow(dialog, command, SPINBUTTON); }
     int selected(int command) { return sendWindowMessage(spin(command), LB_CURRENTSELECTION); }
-    void select(int command, int index) { sendWindowMessage(spin(command), LB_SETSELECTION, index); }
+    void select(int command, int index)
+    {
+        sendWindowMessage(spin(command), LB_SETSELECTION, index);
+    }
 };
 
 TEST_F(PrintSetupTest, ListsShowTheConfigurationAndMapBack)
@@ -312,7 +325,8 @@ TEST_F(PrintSetupTest, ListsShowTheConfigurationAndMapBack)
         ASSERT_EQ(items.size(), m.entries) << m.command;
         EXPECT_EQ(items.front(), m.entries == 81 ? " 80" : " 66");
         EXPECT_EQ(items.back(), "  0");
-        EXPECT_EQ(std::stoi(items[static_cast<size_t>(selected(m.command))]), m.configured) << m.command;
+        EXPECT_EQ(std::stoi(items[static_cast<size_t>(selected(m.command))]), m.configured)
+            << m.command;
     }
 
     putDialogItemText(dialog, ID_PRINTERPORT, " com2 ");

@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 
 namespace fs = std::filesystem;
 
@@ -183,6 +184,36 @@ TEST_F(SafeFileTest, PendingTemporaryFilesCanBeRemovedAsTheProcessEnds)
     ASSERT_TRUE(third.commit());
     dos::removePendingTemporaryFiles();
     EXPECT_TRUE(folder.exists("THIRD.BIN"));
+}
+
+TEST_F(SafeFileTest, AProgramEndingThroughExitLeavesNoTemporaryFile)
+{
+    const pid_t child = ::fork();
+    if (child == 0) {
+        static dos::SafeFile file; // never committed, never destroyed before exit
+        if (file.open("HALF.BIN"))
+            std::fputs("half", file.file());
+        std::exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    EXPECT_TRUE(folderNames(folder.path()).empty());
+}
+
+TEST_F(SafeFileTest, AForkedChildLeavesItsParentsFilesAlone)
+{
+    dos::SafeFile file;
+    ASSERT_TRUE(file.open("PARENT.BIN"));
+    std::fputs("whole", file.file());
+    const pid_t child = ::fork();
+    if (child == 0) {
+        dos::removePendingTemporaryFiles();
+        ::_exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(file.commit());
+    EXPECT_EQ(folder.read("PARENT.BIN"), "whole");
 }
 
 TEST(SafeFileDisk, AFullDiskLeavesTheEarlierFile)
