@@ -4,8 +4,9 @@
 #include "compiler/precompile.h"
 #include "compiler/work_budget.h"
 #include "compiler_test_support.h"
-#include "modeller/fatal.h"
 #include "platform/core/runtime_random.h"
+#include "process/fatal.h"
+#include "process/settings.h"
 #include "tests/support/write_faults.h"
 
 namespace {
@@ -289,7 +290,7 @@ TEST(StatementFile, ReadingDoesNotFollowALink)
     ScratchFolder folder;
     folder.write("elsewhere", "BOX 1 1 1\r\n");
     std::filesystem::create_symlink("elsewhere", folder.path() + "/world~~~.tmp");
-    EXPECT_EQ(compileWorldFile(), -1);
+    EXPECT_EQ(compileWorldFile(DEFAULT_COARSENESS), -1);
     EXPECT_STREQ(errorMessage, "Compile not completed. Unable to open WORLD~~~.TMP.");
 }
 
