@@ -336,17 +336,15 @@ size_t offsetAtCell(const KitWindow* w, int x, int y)
     return offsetInRow(w, rows[static_cast<size_t>(row)], x - area.left + w->leftColumn);
 }
 
-// The keys that move the cursor; false for any other key. Left and right go
-// by characters of the text; up, down, Page Up and Page Down by screen rows,
-// keeping the screen column; Home and End to the start and end of the
-// cursor's screen row (on a folded line, End stops on the row's last
-// character, the blank the line is folded at, as the place after it is the
-// next row's start).
-bool movementKey(KitWindow* w, int key)
+// Home, End, Up, Down, Page Up and Page Down (with Shift or without): they
+// go by screen rows. Up and down keep the screen column; Home and End go to
+// the start and end of the cursor's row (on a row that ends at a fold, End
+// stops on its last character, the blank the line is folded at, as the
+// place after it is the next row's start).
+void rowKey(KitWindow* w, int key)
 {
     const std::vector<EditRow> rows = editRows(w);
-    const size_t at = cursorOffset(w);
-    const int current = rowOfOffset(rows, at);
+    const int current = rowOfOffset(rows, cursorOffset(w));
     const EditRow& row = rows[static_cast<size_t>(current)];
     const int last = static_cast<int>(rows.size()) - 1;
     const int page = visibleLines(w) - 1;
@@ -354,6 +352,44 @@ bool movementKey(KitWindow* w, int key)
         const EditRow& to = rows[static_cast<size_t>(std::clamp(target, 0, last))];
         moveCursorTo(w, offsetInRow(w, to, cursorRowColumn(w, row)), extend);
     };
+    switch (key) {
+    case HOME:
+    case SHIFT_HOME:
+        moveCursorTo(w, row.start, key == SHIFT_HOME);
+        break;
+    case END:
+    case SHIFT_END:
+        moveCursorTo(w, row.endsLine || row.end == row.start ? row.end : row.end - 1,
+                     key == SHIFT_END);
+        break;
+    case UP_ARROW:
+    case SHIFT_UP:
+        toRow(current - 1, key == SHIFT_UP);
+        break;
+    case DOWN_ARROW:
+    case SHIFT_DOWN:
+        toRow(current + 1, key == SHIFT_DOWN);
+        break;
+    case PGUP:
+    case SHIFT_PGUP:
+        w->topLine = std::max(0, w->topLine - page);
+        toRow(current - page, key == SHIFT_PGUP);
+        break;
+    case PGDN:
+    case SHIFT_PGDN:
+        w->topLine = std::max(0, std::min(w->topLine + page, last));
+        toRow(current + page, key == SHIFT_PGDN);
+        break;
+    default:
+        break;
+    }
+}
+
+// The keys that move the cursor; false for any other key. Left and right go
+// by characters of the text, the others by screen rows (rowKey).
+bool movementKey(KitWindow* w, int key)
+{
+    const size_t at = cursorOffset(w);
     switch (key) {
     case LEFT_ARROW:
     case SHIFT_LEFT:
@@ -365,12 +401,9 @@ bool movementKey(KitWindow* w, int key)
         return true;
     case HOME:
     case SHIFT_HOME:
-        moveCursorTo(w, row.start, key == SHIFT_HOME);
-        return true;
     case END:
     case SHIFT_END:
-        moveCursorTo(w, row.endsLine || row.end == row.start ? row.end : row.end - 1,
-                     key == SHIFT_END);
+        rowKey(w, key);
         return true;
     case CTRL_LEFT:
         moveCursorTo(w, wordLeftOf(w->text, at), false);
@@ -386,21 +419,13 @@ bool movementKey(KitWindow* w, int key)
     switch (key) {
     case UP_ARROW:
     case SHIFT_UP:
-        toRow(current - 1, key == SHIFT_UP);
-        return true;
     case DOWN_ARROW:
     case SHIFT_DOWN:
-        toRow(current + 1, key == SHIFT_DOWN);
-        return true;
     case PGUP:
     case SHIFT_PGUP:
-        w->topLine = std::max(0, w->topLine - page);
-        toRow(current - page, key == SHIFT_PGUP);
-        return true;
     case PGDN:
     case SHIFT_PGDN:
-        w->topLine = std::max(0, std::min(w->topLine + page, last));
-        toRow(current + page, key == SHIFT_PGDN);
+        rowKey(w, key);
         return true;
     case CTRL_HOME:
         moveCursorTo(w, 0, false);
