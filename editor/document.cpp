@@ -324,7 +324,7 @@ int handleDocumentMessage(KitWindow* w, Message message, long p1, long p2)
     case SETFOCUS: {
         if (p1) {
             w->insertMode = isMenuCommandChecked(&editorMainMenu, ID_INSERT);
-            w->wordWrap = isMenuCommandChecked(&editorMainMenu, ID_WRAP);
+            setEditWordWrap(w, isMenuCommandChecked(&editorMainMenu, ID_WRAP));
         }
         const int r = baseClassProcedure(w, message, p1, p2);
         if (p1)
@@ -386,7 +386,7 @@ int handleDocumentMessage(KitWindow* w, Message message, long p1, long p2)
             return 1;
         case ID_WRAP:
             sendWindowMessage(w->parent, COMMAND, ID_WRAP, 0);
-            w->wordWrap = editorConfiguration.wordWrap != 0;
+            setEditWordWrap(w, editorConfiguration.wordWrap != 0);
             return 1;
         case ID_HELP:
             if (displayHelpTopic(w, "EDITORDOC"))
