@@ -272,9 +272,15 @@ void putDialogItemText(KitWindow* dialog, int command, const char* text)
     KitWindow* c = valueControl(dialog, command);
     if (!c)
         return;
-    if (isWindowOfClass(c, EDITBOX))
+    if (isWindowOfClass(c, EDITBOX)) {
         kit::setEditText(c, text ? text : "");
-    else
+        // A field opens with its preset text selected: the first printable
+        // key replaces it, a cursor key keeps it.
+        if (!(c->attributes & MULTILINE) && !c->text.empty()) {
+            kit::setCursorOffset(c, c->text.size());
+            kit::markRange(c, 0, c->text.size());
+        }
+    } else
         c->text = text ? text : "";
     invalidateScreen();
 }
