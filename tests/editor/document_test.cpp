@@ -17,6 +17,7 @@ using DocumentTest = EditorTest;
 
 TEST_F(DocumentTest, NewWindowsCascadeAndAnyCloseStartsAgain)
 {
+    term.setSize(100, 45); // a desktop that holds every place of the cascade whole
     ASSERT_TRUE(start());
     struct Step {
         int column;
@@ -396,11 +397,12 @@ TEST_F(DocumentTest, SaveAsIntoAReadOnlyFolderIsReported)
     term.typeText("SPHERE");
     keys({ALT_F, 'a', SHIFT_END});
     term.typeText("locked/new.wld\n");
-    keys({ENTER});
+    keys({ENTER, ESC}); // the dialog says so and stays; Esc leaves it
     ASSERT_TRUE(run());
     EXPECT_TRUE(term.sawOnScreen("Cannot save"));
     EXPECT_FALSE(d->closed);
     EXPECT_TRUE(d->textChanged);
+    EXPECT_EQ(d->title, "Untitled") << "the document keeps its name";
     fs::permissions(folder.path() / "locked", fs::perms::owner_all);
 }
 
