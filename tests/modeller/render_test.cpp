@@ -219,4 +219,29 @@ TEST(Render, CancelAndAFileThatCannotBeWrittenRenderNothing)
     EXPECT_GT(box.count(WHITE, 60, 200, 600, 230), 50);
 }
 
+TEST(Render, ALightOnAPlaneRendersWithEveryRendererAndLumoQuitsNormally)
+{
+    // The light lies on the plane, where the centre ray of the default
+    // picture meets it
+    LumoSession session("render_light_on_plane");
+    session.write("WORLD.WLD", "LIGHT 0,0,0,1,1,1\r\nPLANE 0,0,-1,0,0,0\r\n");
+    ScriptBuilder script;
+    script.park().compile();
+    const char* names[] = {"first", "recursive", "super", "intelligent"};
+    for (int renderer = 0; renderer < 4; ++renderer)
+        script.renderDialog(Choice().named(names[renderer]).with(renderer)).closeRender();
+    LumoRun run = session.run(script.quit());
+    EXPECT_EQ(run.status, 0) << run.errors << run.output;
+    EXPECT_EQ(run.output.find("ERROR"), std::string::npos) << run.output;
+    for (const char* name : names) {
+        PictureFile p;
+        ASSERT_TRUE(p.load(session.path(std::string(name) + ".bin"))) << name;
+        EXPECT_EQ(p.rows, 100) << name;
+        // The light lights no point of its own plane: the ambient level alone
+        for (int y = 0; y < 100; ++y)
+            for (int x = 0; x < 100; ++x)
+                ASSERT_EQ(p.sample(x, y, 1), 1024) << name << " at " << x << "," << y;
+    }
+}
+
 } // namespace
