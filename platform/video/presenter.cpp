@@ -67,13 +67,16 @@ FrameGate::FrameGate(int refreshRate) : interval(1000000 / std::max(refreshRate,
 
 FrameGate::Decision FrameGate::offer(pc::VisibleState& state, int64_t now, int& first, int& end)
 {
-    bool sameShape = shown && state.header == last.header && state.rowBytes == last.rowBytes &&
-                     state.height == last.height;
+    bool sameMode = shown && state.mode == last.mode && state.rowBytes == last.rowBytes &&
+                    state.height == last.height;
+    bool sameShape = sameMode && state.header == last.header;
     if (sameShape && !whole && state.rows == last.rows) {
         held = false;
         return Decision::Unchanged;
     }
-    if (shown && now - lastShown < interval) {
+    // A new mode is shown at once: text mode must free the terminal even if
+    // nothing presents again for a long while.
+    if (sameMode && now - lastShown < interval) {
         held = true;
         return Decision::Held;
     }

@@ -34,8 +34,8 @@ std::unique_ptr<Presenter> makeWindowPresenter(int scale, const std::string& tit
 
 // Decides when a picture reaches the window: only when what is seen differs
 // from the last frame shown, and no sooner than one display refresh after
-// it; a change that comes sooner is held and shown by the first offer after
-// that.
+// it (a new mode at once); a change that comes sooner is held and shown by
+// the first offer after that.
 class FrameGate {
 public:
     enum class Decision { Unchanged, Held, Show };

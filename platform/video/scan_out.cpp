@@ -163,6 +163,7 @@ template <typename RowVisitor> void walkVisibleState(VisibleState& state, RowVis
     const VideoCard& card = videoCard();
     const ModeEntry& mode = card.mode();
     state.header.clear();
+    state.mode = mode.number;
     state.rowBytes = 0;
     state.height = 0;
     appendValue(state.header, mode.number);

@@ -27,6 +27,7 @@ void scanRows(Frame& frame, int first, int end);
 // row shows. Equal states give equal pictures, so the monitor compares them
 // to learn whether anything it shows has changed, and which rows.
 struct VisibleState {
+    int mode = -1;               // the mode's number
     std::vector<uint8_t> header; // mode, geometry, display start, palette
     std::vector<uint8_t> rows;   // `height` rows of `rowBytes` each
     int rowBytes = 0;
