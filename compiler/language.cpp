@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "compiler/compiler_error.h"
+#include "compiler/depth_guard.h"
 #include "compiler/keywords.h"
 #include "compiler/number_text.h"
 #include "compiler/work_budget.h"
@@ -16,17 +17,8 @@ namespace {
 constexpr const char* EXPRESSION_OPERATORS = "+-*/()";
 
 uint64_t serialCounter = 0;
-int evaluationDepth = 0;
-
-// Counts the nesting of symbol and expression evaluation.
-class EvaluationLevel {
-public:
-    EvaluationLevel() { ++evaluationDepth; }
-    ~EvaluationLevel() { --evaluationDepth; }
-    EvaluationLevel(const EvaluationLevel&) = delete;
-    EvaluationLevel& operator=(const EvaluationLevel&) = delete;
-    bool tooDeep() const { return evaluationDepth > MAX_EVALUATION_DEPTH; }
-};
+// Symbol and expression evaluations nested in each other.
+NestingCounter evaluation(MAX_EVALUATION_DEPTH);
 
 int failTooDeep() { return fail("Symbols or expressions nested too deeply."); }
 
@@ -310,7 +302,7 @@ void freeDefines(Define** list)
 
 int evaluateSymbol(Define** list, const std::string& name, std::string& out)
 {
-    EvaluationLevel level;
+    DepthGuard level(evaluation);
     if (level.tooDeep())
         return failTooDeep();
     std::string key = name;
@@ -426,7 +418,7 @@ int apply(char op, double a, double b, double& result)
 
 int expressionValue(Define** list, std::string_view text, double& result)
 {
-    EvaluationLevel level;
+    DepthGuard level(evaluation);
     if (level.tooDeep())
         return failTooDeep();
     if (!spendWork(text.size()))

@@ -108,7 +108,7 @@ void layoutForScreen();
 
 // Menus.
 bool handleMenuKey(int key);
-void runMenuBar(int popdownIndex, bool fromMouse);
+void runMenuBar(int popdownIndex);
 bool handleMenuBarClick(int x, int y);
 // A window's control menu (Restore, Move, Size, Minimize, Maximize, Close).
 void runSystemMenu(KitWindow* w);

@@ -3,8 +3,8 @@
 
 #include "compiler/keywords.h"
 #include "compiler/language.h"
-#include "modeller/fatal.h"
 #include "platform/core/runtime_random.h"
+#include "process/fatal.h"
 
 namespace {
 
