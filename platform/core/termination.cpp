@@ -1,5 +1,7 @@
 #include "platform/core/termination.h"
 
+#include "platform/core/safe_file.h"
+
 #include <array>
 #include <cerrno>
 #include <csignal>
@@ -39,6 +41,7 @@ void append(char* line, size_t size, const char* text)
 
 void endProcessNow(const char* line) noexcept
 {
+    dos::removePendingTemporaryFiles();
     size_t length = std::strlen(line);
     while (length > 0) {
         ssize_t written = ::write(STDERR_FILENO, line, length);
