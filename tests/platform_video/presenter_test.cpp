@@ -3,6 +3,7 @@
 // come faster than the display are held, never lost. A stand-in window
 // counts the frames; the display's rate follows a clock the test moves.
 
+#include "card_calls.h"
 #include "platform/video/presenter.h"
 #include "platform/video/presenter_host.h"
 #include "platform/video/scan_out.h"
@@ -39,22 +40,6 @@ private:
     std::vector<Shown>* log;
     bool window;
 };
-
-void setMode(uint16_t ax, uint16_t bx = 0)
-{
-    pc::Registers regs;
-    regs.ax = ax;
-    regs.bx = bx;
-    pc::int10(regs);
-}
-
-void setDac(uint8_t index, uint8_t r, uint8_t g, uint8_t b)
-{
-    pc::outb(0x3C8, index);
-    pc::outb(0x3C9, r);
-    pc::outb(0x3C9, g);
-    pc::outb(0x3C9, b);
-}
 
 class PresenterTest : public ::testing::Test {
 protected:
