@@ -113,8 +113,9 @@ TEST(WindowHost, ALostDisplayOrASigtermEndsTheProgramAtOnceWithStatusOne)
         EXPECT_EQ(left, 0) << line;
         // A render ended halfway leaves neither its temporary file nor a
         // picture file behind.
-        if (state == "rendering")
+        if (state == "rendering") {
             EXPECT_EQ(writing, 1) << "the render was under way: " << line;
+        }
         EXPECT_EQ(temporaries, 0) << line;
         EXPECT_EQ(pictureFile, 0) << line;
         const char* program = state == "picture" ? "okula: " : "lumo: ";
