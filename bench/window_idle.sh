@@ -26,11 +26,13 @@ cpu() { cat /proc/"$1"/task/*/schedstat | awk '{ s += $1 } END { print s }'; }
 measure() {
     local name=$1
     shift
-    local n=$((400 + $$ % 400))
-    while [ -e "/tmp/.X11-unix/X$n" ]; do n=$((n + 1)); done
-    Xvfb ":$n" -screen 0 800x600x24 -nolisten tcp > /dev/null 2>&1 &
+    # Xvfb takes the first free display and says which.
+    rm -f "$work/display"
+    Xvfb -displayfd 3 -screen 0 800x600x24 -nolisten tcp 3> "$work/display" > /dev/null 2>&1 &
     local server=$!
-    sleep 1
+    for _ in $(seq 200); do [ -s "$work/display" ] && break; sleep 0.05; done
+    local n
+    n=$(head -1 "$work/display")
     (cd "$work" && DISPLAY=":$n" LUMO_DISPLAY=window exec "$@" > /dev/null 2>&1) &
     local program=$!
     sleep 3 # started, drawn, waiting

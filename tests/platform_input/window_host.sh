@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# LUMO and OKULA in their SDL2 windows on an X server of their own (Xvfb on a
-# display number of this run's own), driven by xdotool. Run in a work folder
+# LUMO and OKULA in their SDL2 windows on an X server of their own (Xvfb on
+# the first free display), driven by xdotool. Run in a work folder
 # that holds WORLD.WLD (LUMO's world) and PICTURE.BIN (OKULA's picture):
 #
 #   window_host.sh clicks LUMO
@@ -31,13 +31,15 @@ unset LUMO_SCRIPT
 
 xserver=
 start_x() {
-    local n=$((300 + $$ % 500))
-    while [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ]; do n=$((n + 1)); done
-    Xvfb ":$n" -screen 0 800x600x24 -nolisten tcp > /dev/null 2>&1 &
+    # Xvfb takes the first free display and says which.
+    rm -f xdisplay.txt
+    Xvfb -displayfd 3 -screen 0 800x600x24 -nolisten tcp 3> xdisplay.txt > /dev/null 2>&1 &
     xserver=$!
-    export DISPLAY=":$n"
-    for _ in $(seq 100); do
-        [ -e "/tmp/.X11-unix/X$n" ] && return 0
+    for _ in $(seq 200); do
+        if [ -s xdisplay.txt ]; then
+            export DISPLAY=":$(head -1 xdisplay.txt)"
+            return 0
+        fi
         sleep 0.05
     done
     echo "window_host: Xvfb did not start" >&2
