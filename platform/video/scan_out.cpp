@@ -215,14 +215,19 @@ bool visibleStateIs(const VisibleState& state)
 {
     const uint8_t* memory = videoCard().memory();
     VisibleState now;
+    auto sameShape = [&] {
+        return now.header == state.header && now.rowBytes == state.rowBytes &&
+               now.height == state.height &&
+               state.rows.size() == size_t(now.rowBytes) * now.height;
+    };
     size_t at = 0;
-    bool same = true;
+    bool same = true, shapeChecked = false;
     walkVisibleState(now, [&](uint32_t address, uint32_t length) {
-        // Rows are compared only once the header and geometry are known equal.
-        if (at == 0)
-            same = now.header == state.header && now.rowBytes == state.rowBytes &&
-                   now.height == state.height &&
-                   state.rows.size() >= size_t(now.rowBytes) * now.height;
+        // The rows are compared once the header and geometry are known equal.
+        if (!shapeChecked) {
+            same = sameShape();
+            shapeChecked = true;
+        }
         address &= ADDRESS_MASK;
         uint32_t first = std::min(length, VIDEO_MEMORY_BYTES - address);
         same = same && std::memcmp(state.rows.data() + at, memory + address, first) == 0 &&
@@ -230,8 +235,7 @@ bool visibleStateIs(const VisibleState& state)
         at += length;
         return same;
     });
-    return same && now.header == state.header && now.rowBytes == state.rowBytes &&
-           now.height == state.height;
+    return same && sameShape();
 }
 
 } // namespace pc
