@@ -6,7 +6,7 @@ set -euo pipefail
 packages=(
     g++ cmake make pkg-config
     libgtest-dev libgmock-dev googletest libbenchmark-dev
-    libsdl2-dev libncurses-dev libpng-dev libgif-dev
+    libsdl2-dev libx11-dev libncurses-dev libpng-dev libgif-dev
     python3 python3-pil netpbm
     xvfb xauth xdotool tmux imagemagick
 )
