@@ -12,18 +12,9 @@
 #include <vector>
 
 #include "gif_test_support.h"
+#include "tests/support/fnv1a.h"
 
 namespace {
-
-uint64_t fnv1a(const char* bytes, size_t size)
-{
-    uint64_t hash = 14695981039346656037ull;
-    for (size_t i = 0; i < size; ++i) {
-        hash ^= static_cast<uint8_t>(bytes[i]);
-        hash *= 1099511628211ull;
-    }
-    return hash;
-}
 
 struct WrittenGif {
     viewer::GifStatus status;
@@ -43,7 +34,8 @@ WrittenGif writeToMemory(const TestPicture& picture)
     viewer::GifStatus status = viewer::writeGif(file, source, picture.width, picture.height,
                                                 picture.bits, picture.palette);
     std::fclose(file);
-    WrittenGif written{status, std::vector<uint8_t>(bytes, bytes + size), fnv1a(bytes, size)};
+    WrittenGif written{status, std::vector<uint8_t>(bytes, bytes + size),
+                       fnv1a(std::string_view(bytes, size))};
     std::free(bytes);
     return written;
 }
