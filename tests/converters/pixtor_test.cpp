@@ -399,3 +399,15 @@ TEST(PixtorSizes, RowOffsetsAndSizesDoNotOverflow)
     EXPECT_EQ(converters::scaleSample(65535, 65535), 255);
     EXPECT_EQ(converters::scaleSample(0, 0), 0);
 }
+
+TEST(PixtorSizes, ScaleTableGivesEverySampleItsScaledByte)
+{
+    for (int largest : {0, 1, 2, 3, 100, 255, 256, 4095, 4096, 30000, 65534, 65535}) {
+        const std::vector<uint8_t> table = converters::bmpScaleTable(uint16_t(largest));
+        ASSERT_EQ(table.size(), 65536u);
+        for (int s = 0; s <= largest; ++s) {
+            ASSERT_EQ(table[s], converters::scaleSample(uint16_t(s), uint16_t(largest)))
+                << "sample " << s << " of largest " << largest;
+        }
+    }
+}
