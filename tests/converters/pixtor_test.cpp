@@ -380,6 +380,8 @@ TEST(Pixtor, LargePicturesKeepTheirBytes)
          0xd4e1d0fa714c698bull},
         {"loud", noisePicture(300, 200, 65536), 0xbff07a41ea7969a3ull},
         {"wide", noisePicture(20001, 7, 5000), 0xf1a25664aac35778ull},
+        // Rows of a multiple of 4 bytes: no padding between them.
+        {"unpadded", noisePicture(640, 300, 4097), 0xbada9b4f0212bb99ull},
     };
     for (const Case& c : cases) {
         ScratchFolder dir;
