@@ -47,7 +47,8 @@ void ditheredPreview(benchmark::State& state, ChipType chip, int16_t mode)
     setenv("LUMO_DISPLAY", "headless", 1);
     pc::installVideoCard(chip);
     setGraphicsMode(chip, mode);
-    const PreviewGeometry g = previewGeometry(RENDER_WIDTH, RENDER_HEIGHT, screenWidth, screenHeight);
+    const PreviewGeometry g =
+        previewGeometry(RENDER_WIDTH, RENDER_HEIGHT, screenWidth, screenHeight);
     ScreenSurface surface;
     const pc::VideoMemory& memory = pc::VideoMemory::instance();
     const uint64_t remapsBefore = memory.remapCount();
@@ -60,8 +61,8 @@ void ditheredPreview(benchmark::State& state, ChipType chip, int16_t mode)
         }
     }
     using benchmark::Counter;
-    state.counters["cells"] = Counter(double(g.drawnAcross) * g.drawnDown,
-                                      Counter::kIsIterationInvariantRate);
+    state.counters["cells"] =
+        Counter(double(g.drawnAcross) * g.drawnDown, Counter::kIsIterationInvariantRate);
     state.counters["remaps"] =
         Counter(double(memory.remapCount() - remapsBefore), Counter::kAvgIterations);
     state.counters["faults"] =
@@ -69,29 +70,26 @@ void ditheredPreview(benchmark::State& state, ChipType chip, int16_t mode)
     restoreTextMode();
 }
 
-} // namespace
-
-int main(int argc, char** argv)
-{
+// Every chip family with a 640 x 480 mode of its own, and VESA.
+const bool registered = [] {
     const struct {
         const char* name;
         ChipType chip;
         int16_t mode;
     } screens[] = {
-        {"VESA", CHIP_VESA, 0x101},       {"ATI", CHIP_ATI, 0x62},
-        {"ET4000", CHIP_TSENG4, 0x2E},    {"Trident", CHIP_TRIDENT, 0x5D},
-        {"Video7", CHIP_VIDEO7, 0x67},    {"Paradise", CHIP_PARADISE, 0x5F},
-        {"Ahead A", CHIP_AHEAD_A, 0x61},  {"Chips", CHIP_CHIPS, 0x79},
+        {"VESA", CHIP_VESA, 0x101},      {"ATI", CHIP_ATI, 0x62},
+        {"ET4000", CHIP_TSENG4, 0x2E},   {"Trident", CHIP_TRIDENT, 0x5D},
+        {"Video7", CHIP_VIDEO7, 0x67},   {"Paradise", CHIP_PARADISE, 0x5F},
+        {"Ahead A", CHIP_AHEAD_A, 0x61}, {"Chips", CHIP_CHIPS, 0x79},
     };
     for (const auto& s : screens) {
         benchmark::RegisterBenchmark((std::string("dithered_preview/") + s.name).c_str(),
                                      ditheredPreview, s.chip, s.mode)
             ->Unit(benchmark::kMillisecond);
     }
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+    return true;
+}();
+
+} // namespace
+
+BENCHMARK_MAIN();

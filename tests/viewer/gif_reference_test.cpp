@@ -27,12 +27,7 @@ WrittenGif writeToMemory(const TestPicture& picture)
     char* bytes = nullptr;
     size_t size = 0;
     std::FILE* file = open_memstream(&bytes, &size);
-    size_t at = 0;
-    auto source = [&]() -> int16_t {
-        return at < picture.indices.size() ? picture.indices[at++] : -1;
-    };
-    viewer::GifStatus status = viewer::writeGif(file, source, picture.width, picture.height,
-                                                picture.bits, picture.palette);
+    viewer::GifStatus status = writePicture(file, picture);
     std::fclose(file);
     WrittenGif written{status, std::vector<uint8_t>(bytes, bytes + size),
                        fnv1a(std::string_view(bytes, size))};
