@@ -11,8 +11,9 @@
 #include "compiler/precompile.h"
 #include "gfx/ems.h"
 #include "gfx/svga.h"
-#include "modeller/fatal.h"
 #include "platform/core/ems_manager.h"
+#include "process/fatal.h"
+#include "process/settings.h"
 #include "scene/noise.h"
 #include "tracer/camera.h"
 
@@ -137,7 +138,7 @@ void prepareScene(const BenchScene& scene, int16_t pictureHeight)
     if (precompiled != 0)
         fail(std::string("the pre-compile pass failed on ") + scene.name);
     errorMessage = nullptr;
-    if (compileStatements(statements) != 0)
+    if (compileStatements(statements, DEFAULT_COARSENESS) != 0)
         fail(std::string("the compile pass failed on ") + scene.name + ": " +
              (errorMessage ? errorMessage : ""));
     setInitialCamera(pictureHeight);
@@ -149,7 +150,7 @@ bool prepareWorldFile(const char* path, int16_t pictureHeight)
     if (precompileWorldFile(path) != 0)
         return false;
     errorMessage = nullptr;
-    if (compileWorldFile() != 0) {
+    if (compileWorldFile(DEFAULT_COARSENESS) != 0) {
         std::fprintf(stderr, "compile: %s\n", errorMessage ? errorMessage : "");
         return false;
     }

@@ -13,7 +13,7 @@
 #include <png.h>
 
 #include "bench_scenes.h"
-#include "modeller/fatal.h"
+#include "process/fatal.h"
 
 namespace {
 

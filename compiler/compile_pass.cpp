@@ -3,14 +3,15 @@
 #include <cmath>
 #include <vector>
 
+#include "compiler/after_compile.h"
 #include "compiler/compiler_error.h"
 #include "compiler/error_box.h"
 #include "compiler/keyword_handlers.h"
 #include "compiler/number_text.h"
 #include "compiler/object_kinds.h"
-#include "compiler/scene_store.h"
 #include "compiler/statement_file.h"
 #include "compiler/text_stream.h"
+#include "scene/scene_store.h"
 
 namespace {
 
@@ -104,7 +105,7 @@ int statementLine(const std::string& line, std::vector<Group>& stack, int level)
 
 } // namespace
 
-int compileStatements(const std::string& statements)
+int compileStatements(const std::string& statements, int16_t coarseness)
 {
     ambientLevel = DEFAULT_AMBIENT;
     clearScene();
@@ -136,14 +137,14 @@ int compileStatements(const std::string& statements)
         }
     }
     normaliseScene();
-    return buildPreviewData();
+    return buildPreviewData(coarseness);
 }
 
-int compileWorldFile()
+int compileWorldFile(int16_t coarseness)
 {
     std::string statements;
     std::string readError;
     if (!readStatementFile(statements, readError))
         return fail("Compile not completed. Unable to open WORLD~~~.TMP.");
-    return compileStatements(statements);
+    return compileStatements(statements, coarseness);
 }

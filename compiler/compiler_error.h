@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "modeller/fatal.h"
+#include "process/fatal.h"
 
 // The last formatted message; `errorMessage` points into it after a
 // formatted failure.

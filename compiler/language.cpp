@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "compiler/compiler_error.h"
+#include "compiler/depth_guard.h"
 #include "compiler/keywords.h"
 #include "compiler/number_text.h"
 #include "compiler/work_budget.h"
@@ -16,17 +17,8 @@ namespace {
 constexpr const char* EXPRESSION_OPERATORS = "+-*/()";
 
 uint64_t serialCounter = 0;
-int evaluationDepth = 0;
-
-// Counts the nesting of symbol and expression evaluation.
-class EvaluationLevel {
-public:
-    EvaluationLevel() { ++evaluationDepth; }
-    ~EvaluationLevel() { --evaluationDepth; }
-    EvaluationLevel(const EvaluationLevel&) = delete;
-    EvaluationLevel& operator=(const EvaluationLevel&) = delete;
-    bool tooDeep() const { return evaluationDepth > MAX_EVALUATION_DEPTH; }
-};
+// Symbol and expression evaluations nested in each other.
+NestingCounter evaluation(MAX_EVALUATION_DEPTH);
 
 int failTooDeep() { return fail("Symbols or expressions nested too deeply."); }
 
@@ -129,31 +121,15 @@ Define::Define(const std::string& defineName, TextStream& stream)
     stream.skip();
     skipBlanks(stream);
 
-    // A token of the body that names a parameter becomes its key; a token
-    // glued to '[' or ']' is matched piece by piece between them.
+    // A token of the body that names a parameter becomes its key. Brackets
+    // are no delimiters here, so a name glued to one ("[X", "X]") is a longer
+    // token and stays as written. The empty text between two delimiters is
+    // never a parameter, even when a parameter list holds an empty name.
     auto substitute = [&](const std::string& token) {
-        std::string result;
-        size_t start = 0;
-        while (start <= token.size()) {
-            size_t end = token.find_first_of("[]", start);
-            if (end == std::string::npos)
-                end = token.size();
-            std::string piece = token.substr(start, end - start);
-            bool replaced = false;
-            for (size_t i = 0; i < paramNames.size() && !piece.empty(); ++i) {
-                if (paramNames[i] == piece) {
-                    result += paramKeys[i];
-                    replaced = true;
-                    break;
-                }
-            }
-            if (!replaced)
-                result += piece;
-            if (end < token.size())
-                result += token[end];
-            start = end + 1;
-        }
-        return result;
+        for (size_t i = 0; i < paramNames.size() && !token.empty(); ++i)
+            if (paramNames[i] == token)
+                return paramKeys[i];
+        return token;
     };
 
     int depth = 0;
@@ -310,7 +286,7 @@ void freeDefines(Define** list)
 
 int evaluateSymbol(Define** list, const std::string& name, std::string& out)
 {
-    EvaluationLevel level;
+    DepthGuard level(evaluation);
     if (level.tooDeep())
         return failTooDeep();
     std::string key = name;
@@ -426,7 +402,7 @@ int apply(char op, double a, double b, double& result)
 
 int expressionValue(Define** list, std::string_view text, double& result)
 {
-    EvaluationLevel level;
+    DepthGuard level(evaluation);
     if (level.tooDeep())
         return failTooDeep();
     if (!spendWork(text.size()))

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "compiler/compiler_error.h"
+#include "compiler/depth_guard.h"
 #include "compiler/error_box.h"
 #include "compiler/keywords.h"
 #include "compiler/number_text.h"
@@ -18,19 +19,10 @@ int16_t errorReported = 0;
 
 namespace {
 
-int nestingDepth = 0;
+// Calls, loops and includes nested in each other.
+NestingCounter nesting(MAX_NESTING_DEPTH);
 
 const char* const NESTING_MESSAGE = "Definition calls and FOR loops nested too deeply.";
-
-// One level of calls, loops and includes nested in each other.
-class NestingLevel {
-public:
-    NestingLevel() { ++nestingDepth; }
-    ~NestingLevel() { --nestingDepth; }
-    NestingLevel(const NestingLevel&) = delete;
-    NestingLevel& operator=(const NestingLevel&) = delete;
-    bool tooDeep() const { return nestingDepth > MAX_NESTING_DEPTH; }
-};
 
 int spend(const std::string& out, size_t textLength)
 {
@@ -203,7 +195,7 @@ int runLoopStatements(TextStream& stream, RunWord run)
 // FOR met in a world file.
 int precompileFileFor(TextStream& file, std::string& out, Define** list)
 {
-    NestingLevel level;
+    DepthGuard level(nesting);
     if (level.tooDeep())
         return fail(NESTING_MESSAGE);
     skipBlanks(file);
@@ -262,7 +254,7 @@ int writeKeywordStatement(Define** list, const std::string& word, TextStream& st
 // A definition call: binds the arguments as text and expands the body.
 int expandCall(Define** list, const Define& definition, TextStream& stream, std::string& out)
 {
-    NestingLevel level;
+    DepthGuard level(nesting);
     if (level.tooDeep())
         return fail(NESTING_MESSAGE);
     // The body may reassign or, through a FOR loop, remove the definition's
@@ -337,7 +329,7 @@ int expandCall(Define** list, const Define& definition, TextStream& stream, std:
 
 int precompileBodyFor(Define** list, TextStream& forLine, TextStream& body, std::string& out)
 {
-    NestingLevel level;
+    DepthGuard level(nesting);
     if (level.tooDeep())
         return fail(NESTING_MESSAGE);
     skipBlanks(forLine);
@@ -428,7 +420,7 @@ int precompileStatement(std::string& word, TextStream& file, std::string& out, D
 
 int precompileFile(const char* path, std::string& out, Define** list)
 {
-    NestingLevel level;
+    DepthGuard level(nesting);
     errorReported = 0;
     std::string text;
     std::string readError;
@@ -475,7 +467,7 @@ int precompileToText(const char* worldFile, std::string& out)
     Define* symbols = nullptr;
     out.clear();
     forDepth = 0;
-    nestingDepth = 0;
+    nesting.depth = 0;
     resetWorkBudget(precompileWorkBudget);
     int result = precompileFile(worldFile, out, &symbols);
     forDepth = 0;

@@ -9,9 +9,9 @@
 #include "gfx/pointer.h"
 #include "gfx/svga.h"
 #include "gfx/window_stack.h"
-#include "modeller/fatal.h"
 #include "platform/input/interrupts.h"
 #include "platform/input/keyboard.h"
+#include "process/fatal.h"
 
 FramePainter defaultFramePainter = drawPanel;
 int16_t keyboardNavigation = 1;

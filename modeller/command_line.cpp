@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "modeller/settings.h"
+#include "process/settings.h"
 
 namespace {
 

@@ -5,21 +5,21 @@
 #include <cstdlib>
 
 #include "compiler/error_box.h"
-#include "compiler/scene_store.h"
 #include "gfx/boxes.h"
 #include "gfx/drawing.h"
 #include "gfx/ems.h"
 #include "gfx/svga.h"
 #include "gfx/window_system.h"
 #include "modeller/command_line.h"
-#include "modeller/fatal.h"
 #include "modeller/main_screen.h"
 #include "modeller/menu_commands.h"
-#include "modeller/settings.h"
 #include "platform/core/ems_manager.h"
 #include "platform/input/input_source.h"
 #include "platform/video/presenter.h"
 #include "platform/video/video_services.h"
+#include "process/fatal.h"
+#include "process/settings.h"
+#include "scene/scene_store.h"
 
 int main(int argc, char** argv)
 {

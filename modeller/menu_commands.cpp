@@ -8,7 +8,6 @@
 
 #include "compiler/compile_pass.h"
 #include "compiler/precompile.h"
-#include "compiler/scene_store.h"
 #include "gfx/boxes.h"
 #include "gfx/drawing.h"
 #include "gfx/font.h"
@@ -17,13 +16,14 @@
 #include "gfx/window_stack.h"
 #include "gfx/window_system.h"
 #include "gfx/windows.h"
-#include "modeller/fatal.h"
 #include "modeller/layout.h"
 #include "modeller/main_screen.h"
-#include "modeller/settings.h"
 #include "modeller/view.h"
 #include "platform/core/dos_file.h"
 #include "platform/core/program_runner.h"
+#include "process/fatal.h"
+#include "process/settings.h"
+#include "scene/scene_store.h"
 
 namespace {
 
@@ -216,7 +216,7 @@ void compileCommand()
     box.removeArea(label);
     addCentred("Compiling world file: %s");
 
-    if (compileWorldFile() != -1) {
+    if (compileWorldFile(coarseness) != -1) {
         {
             MessageBox done(half(w), half(h), "Compile successful.", 255);
         }

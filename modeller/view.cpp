@@ -4,7 +4,6 @@
 #include <cmath>
 #include <cstdio>
 
-#include "compiler/scene_store.h"
 #include "gfx/drawing.h"
 #include "gfx/font.h"
 #include "gfx/mouse.h"
@@ -12,10 +11,11 @@
 #include "gfx/svga.h"
 #include "gfx/windows.h"
 #include "modeller/layout.h"
-#include "modeller/settings.h"
 #include "platform/core/checked_math.h"
 #include "platform/input/interrupts.h"
 #include "platform/input/keyboard.h"
+#include "process/settings.h"
+#include "scene/scene_store.h"
 
 namespace {
 

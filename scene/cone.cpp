@@ -1,6 +1,7 @@
 #include "scene/cone.h"
 
 #include <cmath>
+#include <optional>
 
 #include "platform/core/checked_math.h"
 #include "scene/cylinder.h"
@@ -54,12 +55,17 @@ int16_t Cone::intersect(const ShadowRay& ray, double& t1, double& t2, Vector3& n
     double b = 2.0 * (D.x * O.x + D.z * O.z - k * D.y * O.y);
     double c = O.x * O.x + O.z * O.z - k * O.y * O.y;
 
-    // A hit within the height, with the outward normal there
+    // A hit within the height, with the outward normal there. A cone too
+    // slender for its slope to count is met only on its axis, where the
+    // normal has no direction: such a hit is not taken.
     auto onSurface = [&](double t, Vector3& normal) {
         Vector3 P = O + t * D;
         if (!(-height < P.y && P.y < -cut))
             return false;
-        normal = unit(toWorld({P.x, -k * P.y, P.z}));
+        std::optional<Vector3> n = unitIfAny(toWorld({P.x, -k * P.y, P.z}));
+        if (!n)
+            return false;
+        normal = *n;
         return true;
     };
 

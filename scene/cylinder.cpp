@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <numbers>
+#include <optional>
 
 #include "platform/core/checked_math.h"
 #include "scene/polygon_world.h"
@@ -55,6 +56,9 @@ int16_t Cylinder::intersect(const ShadowRay& ray, double& t1, double& t2, Vector
         D.z = axisRatio * D.z;
         O.z = axisRatio * O.z;
         w = ::length(D);
+        // A ray along a tube flattened to nothing has no direction left
+        if (w == 0.0)
+            return 0;
         D = D / w;
     }
 
@@ -96,20 +100,24 @@ int16_t Cylinder::intersect(const ShadowRay& ray, double& t1, double& t2, Vector
         return 0;
     }
 
-    // Keep the roots within the length; the normal points away from the axis
+    // Keep the roots within the length; the normal points away from the
+    // axis. A hit on the axis itself (a tube too thin for its radius to
+    // count) has no normal and is not taken.
     int16_t hit = 0;
     if (t1 >= HIT_EPSILON) {
         Vector3 P = O + r1 * D;
-        if (std::fabs(P.y) <= halfLength) {
+        std::optional<Vector3> n;
+        if (std::fabs(P.y) <= halfLength && (n = unitIfAny(toWorld({P.x, 0.0, P.z})))) {
             hit = HIT_FIRST;
-            normal1 = unit(toWorld({P.x, 0.0, P.z}));
+            normal1 = *n;
         }
     }
     if (t2 >= HIT_EPSILON) {
         Vector3 P = O + r2 * D;
-        if (std::fabs(P.y) <= halfLength) {
+        std::optional<Vector3> n;
+        if (std::fabs(P.y) <= halfLength && (n = unitIfAny(toWorld({P.x, 0.0, P.z})))) {
             hit += HIT_SECOND;
-            normal2 = unit(toWorld({P.x, 0.0, P.z}));
+            normal2 = *n;
         }
     }
     hit += t1 > t2 ? HIT_FIRST_EXIT : HIT_SECOND_EXIT;

@@ -26,6 +26,10 @@ int16_t Ellipse::intersect(const ShadowRay& ray, double& t1, double& t2, Vector3
     Vector3 os = {ol.x / a, ol.y / b, ol.z / c};
     Vector3 ds = {dl.x / a, dl.y / b, dl.z / c};
     double w = length(ds);
+    // Semi-axes so large that the scaled direction vanishes leave the ray
+    // no direction to meet the sphere along
+    if (w == 0.0)
+        return 0;
     Vector3 e = ds / w;
 
     // Discriminant of |os + u·e|² = 1

@@ -3,9 +3,9 @@
 #include <initializer_list>
 
 #include "gfx/ems.h"
-#include "modeller/fatal.h"
 #include "platform/core/checked_math.h"
 #include "platform/core/runtime_random.h"
+#include "process/fatal.h"
 
 using runtime::checkedFmod;
 

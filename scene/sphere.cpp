@@ -1,6 +1,7 @@
 #include "scene/sphere.h"
 
 #include <numbers>
+#include <optional>
 
 #include "platform/core/checked_math.h"
 #include "scene/polygon_world.h"
@@ -35,14 +36,22 @@ int16_t Sphere::intersect(const ShadowRay& ray, double& t1, double& t2, Vector3&
     if (!(t1 >= HIT_EPSILON) && !(t2 >= HIT_EPSILON))
         return 0;
 
-    // Normals point away from the centre
+    // Normals point away from the centre. A sphere too small for its
+    // radius to count is met only at its centre, where the normal has no
+    // direction: it is not seen.
     int16_t flags = 0;
     if (t1 >= HIT_EPSILON) {
-        normal1 = unit(oc + t1 * d);
+        std::optional<Vector3> n = unitIfAny(oc + t1 * d);
+        if (!n)
+            return 0;
+        normal1 = *n;
         flags += HIT_FIRST;
     }
     if (t2 >= HIT_EPSILON) {
-        normal2 = unit(oc + t2 * d);
+        std::optional<Vector3> n = unitIfAny(oc + t2 * d);
+        if (!n)
+            return 0;
+        normal2 = *n;
         flags += HIT_SECOND;
     }
     flags += t1 > t2 ? HIT_FIRST_EXIT : HIT_SECOND_EXIT;

@@ -1,6 +1,7 @@
 #include "scene/torus.h"
 
 #include <numbers>
+#include <optional>
 #include <utility>
 
 #include "platform/core/checked_math.h"
@@ -54,11 +55,19 @@ int16_t Torus::intersect(const ShadowRay& ray, double& t1, double& t2, Vector3& 
     if (y1 < -c && y2 < -c)
         return 0;
 
+    // A tube so thin that the squares of its sizes vanish leaves the quartic
+    // below without its leading term (S, for a ray along the axis): nothing
+    // is met
+    if (c * c == 0.0)
+        return 0;
+
     // The quartic in t of the local point Lo + t·Ld: the surface equation
     // divided by S²
     double k = (b * b) / (c * c);
     double K = 1.0 - Ld.y * Ld.y;
     double S = k * (Ld.y * Ld.y) + K;
+    if (S == 0.0)
+        return 0;
     double T = 4.0 * a * a / (S * S);
     double P2 = 2.0 * (Lo.x * Ld.x + Lo.z * Ld.z);
     double Q2 = Lo.x * Lo.x + Lo.z * Lo.z;
@@ -81,22 +90,32 @@ int16_t Torus::intersect(const ShadowRay& ray, double& t1, double& t2, Vector3& 
 
     // The normal: the offset from the tube's centre circle, its height
     // stretched back by b / c. On the axis itself (a tube wider than the ring)
-    // the nearest circle point is taken as the centre.
-    auto normalAt = [&](double t) {
+    // the nearest circle point is taken as the centre. A point on the centre
+    // circle (a tube too thin for its size to count) has no normal.
+    auto normalAt = [&](double t) -> std::optional<Vector3> {
         Vector3 P = Lo + t * Ld;
         Vector3 Q = {P.x, 0.0, P.z};
-        Vector3 u = isZero(Q) ? Q : unit(Q);
+        Vector3 u = unitIfAny(Q).value_or(Q);
         Vector3 N = P - a * u;
         N.y = N.y * b / c;
-        return toWorld(unit(N));
+        std::optional<Vector3> n = unitIfAny(N);
+        if (!n)
+            return std::nullopt;
+        return toWorld(*n);
     };
 
     int16_t flags = HIT_FIRST;
     t1 = roots[0];
-    normal1 = normalAt(t1);
+    std::optional<Vector3> n1 = normalAt(t1);
+    if (!n1)
+        return 0;
+    normal1 = *n1;
     if (left >= 2) {
         t2 = roots[1];
-        normal2 = normalAt(t2);
+        std::optional<Vector3> n2 = normalAt(t2);
+        if (!n2)
+            return 0;
+        normal2 = *n2;
         flags += HIT_SECOND;
     }
 

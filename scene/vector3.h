@@ -3,6 +3,8 @@
 // in doubles. The helpers keep the arithmetic in the order the geometry is
 // written in; pictures depend on it bit for bit.
 
+#include <optional>
+
 #include "platform/core/checked_math.h"
 
 struct Vector3 {
@@ -61,6 +63,16 @@ inline double length(const Vector3& v)
 inline Vector3 unit(const Vector3& v)
 {
     return v / length(v);
+}
+
+// v divided by its own length, or nothing when that length is 0: v is zero,
+// or so short that its square vanishes. unit(v) would divide by zero there.
+inline std::optional<Vector3> unitIfAny(const Vector3& v)
+{
+    const double len = length(v);
+    if (len == 0.0)
+        return std::nullopt;
+    return v / len;
 }
 
 inline bool isZero(const Vector3& v)

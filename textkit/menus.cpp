@@ -561,7 +561,7 @@ void runMoveOrSize(KitWindow* w, bool size)
     }
 }
 
-void runMenuBar(int popdownIndex, bool)
+void runMenuBar(int popdownIndex)
 {
     if (!applicationWindow || !applicationWindow->extension || !terminal)
         return;
@@ -593,7 +593,7 @@ bool handleMenuBarClick(int x, int y)
     for (int i = 0; i < static_cast<int>(t->popdowns.size()); ++i) {
         const int left = menuBarTitleX(applicationWindow, i);
         if (x >= left && x < left + hotTextLength(t->popdowns[i].title) + 2) {
-            runMenuBar(i, true);
+            runMenuBar(i);
             return true;
         }
     }
@@ -606,7 +606,7 @@ bool handleMenuKey(int key)
     if (!t)
         return false;
     if (key == F10) {
-        runMenuBar(0, false);
+        runMenuBar(0);
         return true;
     }
     if (key == ALT_MINUS && focusedWindow && (focusedWindow->attributes & CONTROLBOX)) {
@@ -616,7 +616,7 @@ bool handleMenuKey(int key)
     if (const char c = altKeyCharacter(key)) {
         for (int i = 0; i < static_cast<int>(t->popdowns.size()); ++i)
             if (hotKeyOf(t->popdowns[i].title) == c) {
-                runMenuBar(i, false);
+                runMenuBar(i);
                 return true;
             }
     }

@@ -2,5 +2,5 @@
 // What the tracer reads of the rest of the program: the compiled scene
 // (sceneRoot, lightList, ambientLevel) and the size of the screen.
 
-#include "compiler/scene_store.h"
 #include "gfx/svga.h"
+#include "scene/scene_store.h"

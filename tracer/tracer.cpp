@@ -1,6 +1,7 @@
 #include "tracer/tracer.h"
 
 #include <cmath>
+#include <optional>
 
 #include "platform/core/checked_math.h"
 #include "scene/cone.h"
@@ -210,8 +211,12 @@ void shadeLocal(Ray& ray, const Vector3& normal, const Vector3& point, const Vec
     ray.colour = BLACK;
 
     for (const LightSource* light = lightList; light != nullptr; light = light->nextLight) {
-        // Direction to the light and what reaches the point along it
-        const Vector3 toLight = unit(light->position - point);
+        // Direction to the light and what reaches the point along it. A
+        // light at the point itself has no direction and gives it nothing.
+        const std::optional<Vector3> towards = unitIfAny(light->position - point);
+        if (!towards)
+            continue;
+        const Vector3 toLight = *towards;
         const Vector3 f = shadowFilter(point, unit(toLight), light->position);
         if (channelSum(f) <= SHADOW_CUTOFF)
             continue;
@@ -222,9 +227,12 @@ void shadeLocal(Ray& ray, const Vector3& normal, const Vector3& point, const Vec
         const Vector3 d = ray.direction;
 
         if (nl >= 0.0) {
-            // Front-lit: diffuse term and the highlight about the half vector
-            const Vector3 h = unit(toLight - d);
-            const double s = runtime::checkedPow(dot(normal, h), specularExponent) * highlight;
+            // Front-lit: diffuse term and the highlight about the half vector.
+            // With the light straight on along the ray there is no half
+            // vector, and no highlight.
+            const std::optional<Vector3> h = unitIfAny(toLight - d);
+            const double s =
+                h ? runtime::checkedPow(dot(normal, *h), specularExponent) * highlight : 0.0;
             if (tinted) {
                 ray.colour = ray.colour + mul(mul(colour, lightColour) * (s + diffuse * nl), f);
             } else {
@@ -242,9 +250,10 @@ void shadeLocal(Ray& ray, const Vector3& normal, const Vector3& point, const Vec
             // Back-lit: the transmitted highlight about the mirrored view
             // direction and the diffuse transmission
             const Vector3 r = d - 2.0 * dot(normal, d) * normal;
-            const Vector3 h = unit(toLight - r);
-            const double through =
-                runtime::checkedPow(-dot(normal, h), transmitExponent) * t + -nl * translucency;
+            const std::optional<Vector3> h = unitIfAny(toLight - r);
+            const double highlightThrough =
+                h ? runtime::checkedPow(-dot(normal, *h), transmitExponent) * t : 0.0;
+            const double through = highlightThrough + -nl * translucency;
             ray.colour = ray.colour + mul(mul(colour, lightColour) * through, f);
         }
     }
@@ -312,6 +321,10 @@ Ray refractRay(const Ray& in, double n, const Vector3& normal, const Vector3& po
 
     // Total internal reflection keeps the ray where it is, with its count.
     auto mirror = [&] { out.direction = unit(d - 2.0 * c * normal); };
+    // A bent direction whose parts cancel (square on, with a ratio of
+    // indices too large for the sum to tell them apart) goes straight on, as
+    // a ray square on to a surface does.
+    auto bend = [&](const Vector3& bent) { out.direction = unitIfAny(bent).value_or(d); };
 
     if (c < 0.0) {
         // Entering: only the outermost boundary bends the ray
@@ -320,13 +333,18 @@ Ray refractRay(const Ray& in, double n, const Vector3& normal, const Vector3& po
             out.insideCount = static_cast<int16_t>(in.insideCount + 1);
             return out;
         }
+        // A solid of index 0 bends no ray into it: every ray is reflected.
+        if (n == 0.0) {
+            mirror();
+            return out;
+        }
         const double eta = in.refrIndex / n;
         const double k = eta * eta * (1.0 - c * c);
         if (k > 1.0) {
             mirror();
             return out;
         }
-        out.direction = unit(eta * d - (eta * c + runtime::checkedSqrt(1.0 - k)) * normal);
+        bend(eta * d - (eta * c + runtime::checkedSqrt(1.0 - k)) * normal);
         out.insideCount = static_cast<int16_t>(in.insideCount + 1);
         out.refrIndex = out.insideCount == 1 ? static_cast<float>(n) : 1.0f;
         return out;
@@ -345,7 +363,7 @@ Ray refractRay(const Ray& in, double n, const Vector3& normal, const Vector3& po
         mirror();
         return out;
     }
-    out.direction = unit(eta * d - (eta * c - runtime::checkedSqrt(1.0 - k)) * normal);
+    bend(eta * d - (eta * c - runtime::checkedSqrt(1.0 - k)) * normal);
     out.insideCount = 0;
     out.refrIndex = 1.0f;
     return out;

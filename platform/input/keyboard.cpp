@@ -56,8 +56,6 @@ bool pushKey(uint8_t ascii, uint8_t scan)
 
 void setShiftState(uint8_t state) { shiftBits = state; }
 
-uint8_t shiftState() { return shiftBits; }
-
 std::size_t queuedKeyBytes() { return buffer.size(); }
 
 void resetKeyboard()

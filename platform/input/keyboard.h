@@ -39,7 +39,6 @@ constexpr std::size_t KEY_BUFFER_BYTES = 4096;
 bool pushKey(uint8_t ascii, uint8_t scan);
 
 void setShiftState(uint8_t state);
-uint8_t shiftState();
 
 // Bytes waiting, without taking host events.
 std::size_t queuedKeyBytes();

@@ -151,8 +151,6 @@ namespace host {
 
 void setMouseDriverInstalled(bool installed) { driver.installed = installed; }
 
-bool mouseDriverInstalled() { return driver.installed; }
-
 void mouseMotion(int dxPixels, int dyPixels)
 {
     mouseMickeys(saturate16(dxPixels) * MICKEYS_PER_PIXEL, saturate16(dyPixels) * MICKEYS_PER_PIXEL);

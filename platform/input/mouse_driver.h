@@ -47,7 +47,6 @@ constexpr int MOUSE_BUTTONS = 2; // 0 left, 1 right
 
 // Whether a driver answers interrupt 33h; installed at power-on.
 void setMouseDriverInstalled(bool installed);
-bool mouseDriverInstalled();
 
 // Host entry points: motion in host pixels (or in mickeys, finer than any
 // host reports), and a button going down or up.

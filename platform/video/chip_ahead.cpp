@@ -19,9 +19,9 @@ constexpr ModeEntry AHEAD_MODES[] = {
 
 class Ahead final : public ChipModel {
 public:
-    explicit Ahead(int number) : number_(number) {}
+    explicit Ahead(ChipNumber number) : number_(number) {}
 
-    int number() const override { return number_; }
+    ChipNumber number() const override { return number_; }
     std::span<const ModeEntry> biosModes() const override { return AHEAD_MODES; }
 
     bool writePort(VideoCard&, uint16_t port, uint8_t value) override
@@ -35,7 +35,7 @@ public:
 
     uint32_t windowOffset(const VideoCard& card) const override
     {
-        if (number_ == 11)
+        if (number_ == ChipNumber::AheadB)
             return uint32_t(bank_.value & 0x0F) << 16;
         uint32_t bank = uint32_t(bank_.value & 0x07) << 1 | ((card.misc & MISC_PAGE_BIT) ? 0 : 1);
         return bank << 16;
@@ -44,17 +44,20 @@ public:
     void resetBanks(VideoCard& card) override
     {
         bank_.value = 0;
-        if (number_ == 10)
+        if (number_ == ChipNumber::AheadA)
             card.misc |= MISC_PAGE_BIT;
     }
 
 private:
-    int number_;
+    ChipNumber number_;
     PortRegister bank_{PORT_AHEAD_BANK};
 };
 
 } // namespace
 
-std::unique_ptr<ChipModel> makeAhead(int number) { return std::make_unique<Ahead>(number); }
+std::unique_ptr<ChipModel> makeAhead(ChipNumber number)
+{
+    return std::make_unique<Ahead>(number);
+}
 
 } // namespace pc

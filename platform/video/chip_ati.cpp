@@ -21,7 +21,7 @@ constexpr ModeEntry ATI_MODES[] = {
 
 class Ati final : public ChipModel {
 public:
-    int number() const override { return 3; }
+    ChipNumber number() const override { return ChipNumber::Ati; }
     std::span<const ModeEntry> biosModes() const override { return ATI_MODES; }
 
     bool writePort(VideoCard&, uint16_t port, uint8_t value) override

@@ -24,7 +24,7 @@ constexpr ModeEntry CHIPS_MODES[] = {
 
 class ChipsTech final : public ChipModel {
 public:
-    int number() const override { return 12; }
+    ChipNumber number() const override { return ChipNumber::ChipsTech; }
     std::span<const ModeEntry> biosModes() const override { return CHIPS_MODES; }
 
     bool writePort(VideoCard&, uint16_t port, uint8_t value) override

@@ -17,7 +17,7 @@ constexpr ModeEntry EVEREX_MODES[] = {
 
 class Everex final : public ChipModel {
 public:
-    int number() const override { return 13; }
+    ChipNumber number() const override { return ChipNumber::Everex; }
     std::span<const ModeEntry> biosModes() const override { return EVEREX_MODES; }
 
     uint32_t windowOffset(const VideoCard& card) const override

@@ -12,6 +12,26 @@ namespace pc {
 
 class VideoCard;
 
+// The system's chip numbers of the adapter families: the video driver index
+// plus 2, with 1 for a plain VGA and 14 for a VESA BIOS without chip
+// extensions.
+enum class ChipNumber : int {
+    PlainVga = 1,
+    Paradise = 2,
+    Ati = 3,
+    Tseng3000 = 4,
+    Tseng4000 = 5,
+    Trident = 6,
+    Video7 = 7,
+    Vdc600 = 8,
+    Oak = 9,
+    AheadA = 10,
+    AheadB = 11,
+    ChipsTech = 12,
+    Everex = 13,
+    Vesa = 14,
+};
+
 // How the monitor reads a mode's memory.
 enum class PixelForm {
     Text,     // 80 x 25 text; nothing is shown in the graphics window
@@ -36,14 +56,14 @@ public:
     virtual ~ChipModel() = default;
 
     // The system's chip number of this family.
-    virtual int number() const = 0;
+    virtual ChipNumber number() const = 0;
 
     // Modes of BIOS function 00h besides the standard 03h and 13h.
     virtual std::span<const ModeEntry> biosModes() const { return {}; }
     // Modes of the Video7 function 6F05h.
     virtual std::span<const ModeEntry> video7Modes() const { return {}; }
     // Whether the card's BIOS has the VESA functions.
-    virtual bool hasVesaBios() const { return number() >= 2; }
+    virtual bool hasVesaBios() const { return number() != ChipNumber::PlainVga; }
 
     // Ports of the chip's own. False when the port is not one of them.
     virtual bool writePort(VideoCard&, uint16_t /*port*/, uint8_t /*value*/) { return false; }
@@ -81,17 +101,17 @@ public:
     virtual uint16_t vesaWindow(const VideoCard&) const { return 0; }
 };
 
-std::unique_ptr<ChipModel> makeChipModel(int number);
+std::unique_ptr<ChipModel> makeChipModel(ChipNumber number);
 
 // Factories of the families, one per chip_*.cpp.
 std::unique_ptr<ChipModel> makePlainVga();
-std::unique_ptr<ChipModel> makeParadise(int number); // also the VDC600
+std::unique_ptr<ChipModel> makeParadise(ChipNumber number); // also the VDC600
 std::unique_ptr<ChipModel> makeAti();
-std::unique_ptr<ChipModel> makeTseng(int number);
+std::unique_ptr<ChipModel> makeTseng(ChipNumber number);
 std::unique_ptr<ChipModel> makeTrident();
 std::unique_ptr<ChipModel> makeVideo7();
 std::unique_ptr<ChipModel> makeOak();
-std::unique_ptr<ChipModel> makeAhead(int number);
+std::unique_ptr<ChipModel> makeAhead(ChipNumber number);
 std::unique_ptr<ChipModel> makeChipsTech();
 std::unique_ptr<ChipModel> makeEverex();
 std::unique_ptr<ChipModel> makeVesa();

@@ -16,7 +16,7 @@ constexpr ModeEntry OAK_MODES[] = {
 
 class Oak final : public ChipModel {
 public:
-    int number() const override { return 9; }
+    ChipNumber number() const override { return ChipNumber::Oak; }
     std::span<const ModeEntry> biosModes() const override { return OAK_MODES; }
 
     bool writePort(VideoCard&, uint16_t port, uint8_t value) override

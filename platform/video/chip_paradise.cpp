@@ -20,9 +20,9 @@ constexpr ModeEntry PARADISE_MODES[] = {
 
 class Paradise final : public ChipModel {
 public:
-    explicit Paradise(int number) : number_(number) {}
+    explicit Paradise(ChipNumber number) : number_(number) {}
 
-    int number() const override { return number_; }
+    ChipNumber number() const override { return number_; }
     std::span<const ModeEntry> biosModes() const override { return PARADISE_MODES; }
 
     bool writeRegister(VideoCard& card, RegisterFile file, uint8_t index, uint8_t) override
@@ -41,7 +41,7 @@ public:
     {
         // The Paradise counts its start address in 4-byte units; the VDC600
         // in the plain 8-byte units.
-        return card.crtcStart() * (number_ == 2 ? 4 : 8);
+        return card.crtcStart() * (number_ == ChipNumber::Paradise ? 4 : 8);
     }
 
     void resetBanks(VideoCard& card) override
@@ -51,11 +51,14 @@ public:
     }
 
 private:
-    int number_;
+    ChipNumber number_;
 };
 
 } // namespace
 
-std::unique_ptr<ChipModel> makeParadise(int number) { return std::make_unique<Paradise>(number); }
+std::unique_ptr<ChipModel> makeParadise(ChipNumber number)
+{
+    return std::make_unique<Paradise>(number);
+}
 
 } // namespace pc

@@ -21,7 +21,7 @@ constexpr ModeEntry TRIDENT_MODES[] = {
 
 class Trident final : public ChipModel {
 public:
-    int number() const override { return 6; }
+    ChipNumber number() const override { return ChipNumber::Trident; }
     std::span<const ModeEntry> biosModes() const override { return TRIDENT_MODES; }
 
     bool writeRegister(VideoCard&, RegisterFile file, uint8_t index, uint8_t value) override

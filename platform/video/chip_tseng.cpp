@@ -21,9 +21,9 @@ constexpr ModeEntry TSENG_MODES[] = {
 
 class Tseng final : public ChipModel {
 public:
-    explicit Tseng(int number) : number_(number) {}
+    explicit Tseng(ChipNumber number) : number_(number) {}
 
-    int number() const override { return number_; }
+    ChipNumber number() const override { return number_; }
     std::span<const ModeEntry> biosModes() const override { return TSENG_MODES; }
 
     bool writePort(VideoCard&, uint16_t port, uint8_t value) override
@@ -37,7 +37,7 @@ public:
 
     uint32_t windowOffset(const VideoCard&) const override
     {
-        if (number_ == 5)
+        if (number_ == ChipNumber::Tseng4000)
             return uint32_t(segmentSelect_.value & 0x0F) << 16;
         bool segments64k = (segmentSelect_.value & 0xC0) == 0x40;
         return uint32_t(segmentSelect_.value & 0x07) << (segments64k ? 16 : 17);
@@ -50,17 +50,20 @@ public:
 
     void resetBanks(VideoCard& card) override
     {
-        segmentSelect_.value = number_ == 5 ? 0x00 : 0x40;
+        segmentSelect_.value = number_ == ChipNumber::Tseng4000 ? 0x00 : 0x40;
         card.crtc[CRTC_EXTENDED_START] = 0;
     }
 
 private:
-    int number_;
+    ChipNumber number_;
     PortRegister segmentSelect_{PORT_SEGMENT_SELECT};
 };
 
 } // namespace
 
-std::unique_ptr<ChipModel> makeTseng(int number) { return std::make_unique<Tseng>(number); }
+std::unique_ptr<ChipModel> makeTseng(ChipNumber number)
+{
+    return std::make_unique<Tseng>(number);
+}
 
 } // namespace pc

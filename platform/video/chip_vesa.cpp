@@ -8,7 +8,7 @@ namespace {
 
 class Vesa final : public ChipModel {
 public:
-    int number() const override { return 14; }
+    ChipNumber number() const override { return ChipNumber::Vesa; }
 
     bool setVesaWindow(VideoCard&, uint16_t position) override
     {

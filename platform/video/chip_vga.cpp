@@ -8,7 +8,7 @@ namespace {
 
 class PlainVga final : public ChipModel {
 public:
-    int number() const override { return 1; }
+    ChipNumber number() const override { return ChipNumber::PlainVga; }
     uint32_t displayStart(const VideoCard& card) const override { return card.crtcStart() * 4; }
 };
 

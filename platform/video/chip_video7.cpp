@@ -22,7 +22,7 @@ constexpr ModeEntry VIDEO7_MODES[] = {
 
 class Video7 final : public ChipModel {
 public:
-    int number() const override { return 7; }
+    ChipNumber number() const override { return ChipNumber::Video7; }
     std::span<const ModeEntry> video7Modes() const override { return VIDEO7_MODES; }
 
     bool writeRegister(VideoCard& card, RegisterFile file, uint8_t index, uint8_t) override

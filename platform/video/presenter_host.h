@@ -1,6 +1,7 @@
 #pragma once
 // The presenter interface behind presenter.h; the SDL2 window lives in
-// presenter_sdl.cpp, the only file that includes SDL.
+// presenter_sdl.cpp, the only file of platform/video that includes SDL (the
+// window's events are read by platform/input/sdl_source.cpp, the other one).
 
 #include "platform/video/scan_out.h"
 

@@ -28,9 +28,9 @@ std::unique_ptr<VideoCard>& cardSlot()
     return *card;
 }
 
-int& installedModel()
+ChipNumber& installedModel()
 {
-    static int model = 14;
+    static ChipNumber model = ChipNumber::Vesa;
     return model;
 }
 
@@ -195,44 +195,45 @@ VideoCard& videoCard()
     return *card;
 }
 
-std::unique_ptr<ChipModel> makeChipModel(int number)
+std::unique_ptr<ChipModel> makeChipModel(ChipNumber number)
 {
     switch (number) {
-    case 2:
-    case 8:
+    case ChipNumber::Paradise:
+    case ChipNumber::Vdc600:
         return makeParadise(number);
-    case 3:
+    case ChipNumber::Ati:
         return makeAti();
-    case 4:
-    case 5:
+    case ChipNumber::Tseng3000:
+    case ChipNumber::Tseng4000:
         return makeTseng(number);
-    case 6:
+    case ChipNumber::Trident:
         return makeTrident();
-    case 7:
+    case ChipNumber::Video7:
         return makeVideo7();
-    case 9:
+    case ChipNumber::Oak:
         return makeOak();
-    case 10:
-    case 11:
+    case ChipNumber::AheadA:
+    case ChipNumber::AheadB:
         return makeAhead(number);
-    case 12:
+    case ChipNumber::ChipsTech:
         return makeChipsTech();
-    case 13:
+    case ChipNumber::Everex:
         return makeEverex();
-    case 14:
+    case ChipNumber::Vesa:
         return makeVesa();
-    default:
-        return makePlainVga();
+    case ChipNumber::PlainVga:
+        break;
     }
+    return makePlainVga();
 }
 
 void installVideoCard(int chipModel)
 {
-    installedModel() = (chipModel >= 2 && chipModel <= 14) ? chipModel : 1;
+    const bool superVga =
+        chipModel >= int(ChipNumber::Paradise) && chipModel <= int(ChipNumber::Vesa);
+    installedModel() = superVga ? ChipNumber(chipModel) : ChipNumber::PlainVga;
     cardSlot() = std::make_unique<VideoCard>(makeChipModel(installedModel()));
 }
-
-int installedVideoCard() { return videoCard().chip().number(); }
 
 namespace {
 std::vector<PortAccess>* portTrace = nullptr;

@@ -59,6 +59,5 @@ uint8_t planarRead(uint16_t offset);
 // mode set; without it the machine has a VESA adapter. Any other number gives
 // a plain VGA.
 void installVideoCard(int chipModel);
-int installedVideoCard();
 
 } // namespace pc

@@ -6,27 +6,22 @@
 
 #include "compiler/compile_pass.h"
 #include "compiler/keyword_handlers.h"
-#include "compiler/scene_store.h"
 #include "compiler_test_support.h"
-#include "modeller/fatal.h"
-#include "modeller/settings.h"
+#include "process/fatal.h"
+#include "process/settings.h"
 #include "scene/box.h"
 #include "scene/disk.h"
 #include "scene/light_source.h"
 #include "scene/plane.h"
 #include "scene/polygon.h"
+#include "scene/scene_store.h"
 #include "scene/sphere.h"
 
 namespace {
 
 class CompilePass : public ::testing::Test {
 protected:
-    void SetUp() override { coarseness = DEFAULT_COARSENESS; }
-    void TearDown() override
-    {
-        clearScene();
-        coarseness = DEFAULT_COARSENESS;
-    }
+    void TearDown() override { clearScene(); }
 };
 
 std::vector<PrimitiveBase*> objects()
@@ -291,8 +286,7 @@ TEST_F(CompilePass, PreviewChunks)
 
     // Coarseness 30: a sphere has 872 vertices and 900 polygons, so the
     // third sphere passes 2400 polygons and ends the first chunk.
-    coarseness = 30;
-    CompileRun spheres = compileText("FOR I 1,5,1 { SPHERE I,0,0,1 }");
+    CompileRun spheres = compileText("FOR I 1,5,1 { SPHERE I,0,0,1 }", 30);
     ASSERT_EQ(spheres.compileResult, 0) << spheres.message;
     EXPECT_EQ(primitiveCount, 5);
     ASSERT_EQ(previewChunkCount, 2);
@@ -307,8 +301,7 @@ TEST_F(CompilePass, PreviewChunks)
     EXPECT_EQ(previewChunks[1]->storedPolygons, 1800);
 
     // A mesh that needs more than 64 KB alone is refused.
-    coarseness = 100;
-    CompileRun fine = compileText("SPHERE 0,0,0,1");
+    CompileRun fine = compileText("SPHERE 0,0,0,1", 100);
     EXPECT_EQ(fine.compileResult, -1);
     EXPECT_EQ(fine.message, "Preview mesh too large: choose a lower coarseness.");
     // The error box of "Error: " and the message, 8 pixels a character and
@@ -321,8 +314,7 @@ TEST_F(CompilePass, PreviewChunks)
 TEST_F(CompilePass, ManySmallChunksAreAllCountedAndFreed)
 {
     // Far more than ten chunks.
-    coarseness = 40;
-    CompileRun run = compileText("FOR I 1,40,1 { SPHERE I,0,0,1 }");
+    CompileRun run = compileText("FOR I 1,40,1 { SPHERE I,0,0,1 }", 40);
     ASSERT_EQ(run.compileResult, 0) << run.message;
     EXPECT_GT(previewChunkCount, 10);
     EXPECT_EQ(static_cast<size_t>(previewChunkCount), previewChunks.size());
@@ -358,7 +350,7 @@ TEST_F(CompilePass, StatementFileFaults)
             message = "Groups nested too deeply in the statement file.";
         }
         ErrorBoxRecorder recorder;
-        EXPECT_EQ(compileStatements(text), -1) << c.name;
+        EXPECT_EQ(compileStatements(text, DEFAULT_COARSENESS), -1) << c.name;
         EXPECT_STREQ(errorMessage, message) << c.name;
         EXPECT_TRUE(recorder.shown.empty()) << c.name;
         clearScene();
@@ -368,7 +360,7 @@ TEST_F(CompilePass, StatementFileFaults)
     for (int i = 0; i < 29; ++i)
         deep += "{\n";
     deep += "SPHERE 1 2 3 4" + std::string(600, ' ') + "\n";
-    EXPECT_EQ(compileStatements(deep), 0) << errorMessage;
+    EXPECT_EQ(compileStatements(deep, DEFAULT_COARSENESS), 0) << errorMessage;
     EXPECT_EQ(primitiveCount, 1);
 }
 
@@ -378,14 +370,14 @@ TEST_F(CompilePass, FortiethNumberIsShownAndRefused)
     for (int i = 0; i < 40; ++i)
         line += " " + std::to_string(i);
     ErrorBoxRecorder recorder;
-    EXPECT_EQ(compileStatements(line + "\n"), -1);
+    EXPECT_EQ(compileStatements(line + "\n", DEFAULT_COARSENESS), -1);
     EXPECT_STREQ(errorMessage, "Too many arguments to symbol.");
     EXPECT_EQ(recorder.shown, std::vector<std::string>{"Too many arguments to symbol."});
     // 39 numbers: thirteen vertices.
     line = "POLYGON";
     for (int i = 0; i < 13; ++i)
         line += " " + std::to_string(std::cos(i * 0.4)) + " " + std::to_string(std::sin(i * 0.4)) + " 0";
-    EXPECT_EQ(compileStatements(line + "\n"), 0) << errorMessage;
+    EXPECT_EQ(compileStatements(line + "\n", DEFAULT_COARSENESS), 0) << errorMessage;
     EXPECT_EQ(as<Polygon>(objectList)->numVertices, 13);
 }
 
@@ -395,7 +387,7 @@ TEST_F(CompilePass, MissingStatementFileKeepsTheScene)
     ASSERT_EQ(run.compileResult, 0);
     PrimitiveBase* before = objectList;
     ScratchFolder empty;
-    EXPECT_EQ(compileWorldFile(), -1);
+    EXPECT_EQ(compileWorldFile(DEFAULT_COARSENESS), -1);
     EXPECT_STREQ(errorMessage, "Compile not completed. Unable to open WORLD~~~.TMP.");
     EXPECT_EQ(objectList, before);
     EXPECT_EQ(previewChunkCount, 1);
@@ -423,7 +415,7 @@ TEST(CompilePassFatal, NoExpandedMemoryEndsTheProgram)
     ChildResult child = runInChild([] {
         emm::installManager(0);
         initEms();
-        compileStatements("SPHERE 0 0 0 1\n");
+        compileStatements("SPHERE 0 0 0 1\n", DEFAULT_COARSENESS);
         writeOutput("returned");
     });
     EXPECT_TRUE(child.exited);

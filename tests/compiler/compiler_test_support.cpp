@@ -44,10 +44,11 @@ std::string fixturePath(const std::string& name)
 
 #include "compiler/compile_pass.h"
 #include "gfx/ems.h"
-#include "modeller/fatal.h"
 #include "platform/core/ems_manager.h"
+#include "process/fatal.h"
 
-CompileRun compileTexts(const std::map<std::string, std::string>& files, const std::string& world)
+CompileRun compileTexts(const std::map<std::string, std::string>& files, const std::string& world,
+                        int16_t coarseness)
 {
     ScratchFolder folder;
     for (const auto& [name, text] : files)
@@ -63,14 +64,17 @@ CompileRun compileTexts(const std::map<std::string, std::string>& files, const s
     run.precompileResult = precompileWorldFile(world.c_str());
     if (run.precompileResult == 0) {
         errorMessage = nullptr;
-        run.compileResult = compileWorldFile();
+        run.compileResult = compileWorldFile(coarseness);
         run.message = errorMessage ? errorMessage : "";
     }
     run.boxes = recorder.shown;
     return run;
 }
 
-CompileRun compileText(const std::string& world) { return compileTexts({{"WORLD.WLD", world}}); }
+CompileRun compileText(const std::string& world, int16_t coarseness)
+{
+    return compileTexts({{"WORLD.WLD", world}}, "WORLD.WLD", coarseness);
+}
 
 std::string fixtureText(const std::string& name)
 {

@@ -2,8 +2,10 @@
 // Helpers of the compiler tests: a scratch folder to run the passes in, a
 // recorder for the error box, and a one-call pre-compile of world texts.
 
+#include "process/settings.h"
 #include "tests/support/temp_folder.h"
 
+#include <cstdint>
 #include <map>
 #include <string>
 #include <vector>
@@ -46,7 +48,8 @@ PrecompileRun precompileText(const std::string& world);
 // The fixture folder's file `name`.
 std::string fixturePath(const std::string& name);
 
-// Both passes over `files` in a scratch folder, with expanded memory present.
+// Both passes over `files` in a scratch folder, with expanded memory present;
+// the preview mesh is built at `coarseness`.
 struct CompileRun {
     int precompileResult = 0;
     int compileResult = 0;
@@ -55,8 +58,9 @@ struct CompileRun {
 };
 
 CompileRun compileTexts(const std::map<std::string, std::string>& files,
-                        const std::string& world = "WORLD.WLD");
-CompileRun compileText(const std::string& world);
+                        const std::string& world = "WORLD.WLD",
+                        int16_t coarseness = DEFAULT_COARSENESS);
+CompileRun compileText(const std::string& world, int16_t coarseness = DEFAULT_COARSENESS);
 
 // Reads a fixture file.
 std::string fixtureText(const std::string& name);

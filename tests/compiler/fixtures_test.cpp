@@ -2,13 +2,13 @@
 // in a clean error.
 #include <gtest/gtest.h>
 
-#include "compiler/scene_store.h"
 #include "compiler_test_support.h"
 #include "scene/box.h"
 #include "scene/cone.h"
 #include "scene/cylinder.h"
 #include "scene/disk.h"
 #include "scene/plane.h"
+#include "scene/scene_store.h"
 #include "scene/sphere.h"
 
 #include <cmath>

@@ -6,11 +6,10 @@
 
 #include "compiler/compile_pass.h"
 #include "compiler/precompile.h"
-#include "compiler/scene_store.h"
 #include "compiler/work_budget.h"
 #include "gfx/ems.h"
-#include "modeller/settings.h"
 #include "platform/core/ems_manager.h"
+#include "scene/scene_store.h"
 #include "tests/support/temp_folder.h"
 
 namespace {
@@ -41,11 +40,12 @@ void runPassesOnInput(const uint8_t* data, size_t size)
 {
     enterScratchFolder();
     precompileWorkBudget = 200000;
-    coarseness = 4;
+    constexpr int16_t coarseness = 4;
     // An input starting with '#' is a statement file of its own, as a hand
     // edit could leave one.
     if (size > 0 && data[0] == '#') {
-        compileStatements(std::string(reinterpret_cast<const char*>(data) + 1, size - 1));
+        compileStatements(std::string(reinterpret_cast<const char*>(data) + 1, size - 1),
+                          coarseness);
         clearScene();
         return;
     }
@@ -57,6 +57,6 @@ void runPassesOnInput(const uint8_t* data, size_t size)
     writeFile("A.WLD", data + rest, size - rest);
 
     if (precompileWorldFile("WORLD.WLD") == 0)
-        compileWorldFile();
+        compileWorldFile(coarseness);
     clearScene();
 }

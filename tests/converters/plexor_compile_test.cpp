@@ -10,11 +10,12 @@
 #include "compiler/compile_pass.h"
 #include "compiler/error_box.h"
 #include "compiler/precompile.h"
-#include "compiler/scene_store.h"
 #include "gfx/ems.h"
-#include "modeller/fatal.h"
 #include "platform/core/ems_manager.h"
+#include "process/fatal.h"
+#include "process/settings.h"
 #include "scene/polygon.h"
+#include "scene/scene_store.h"
 
 namespace {
 
@@ -43,7 +44,8 @@ TEST(PlexorOutput, CompilesIntoOnePolygonPerRecordWithZMirrored)
     std::string world = std::string(LUMO_SOURCE_DIR) + "/tests/converters/fixtures/fern.wld";
     ASSERT_EQ(precompileToText(world.c_str(), statements), 0) << (boxes.empty() ? "" : boxes[0]);
     errorMessage = nullptr;
-    ASSERT_EQ(compileStatements(statements), 0) << (errorMessage ? errorMessage : "");
+    ASSERT_EQ(compileStatements(statements, DEFAULT_COARSENESS), 0)
+        << (errorMessage ? errorMessage : "");
 
     // objectList is newest first: the last record heads it.
     std::vector<Polygon*> polygons;

@@ -29,22 +29,10 @@ public:
                 return {};
             --keysForPolls;
         }
-        if (wait == Wait::Yes)
-            screensSeen.push_back(screenText());
         return FakeTerminal::readEvent(wait);
-    }
-    // True when some screen that waited for a key showed `text`.
-    bool sawOnScreen(std::string_view text) const
-    {
-        for (const std::string& s : screensSeen)
-            if (s.find(text) != std::string::npos)
-                return true;
-        return false;
     }
     // How many keys a poll may still take.
     int keysForPolls = 0;
-    // Every screen shown while the kit waited for a key.
-    std::vector<std::string> screensSeen;
 };
 
 class EditorTest : public ::testing::Test {

@@ -5,8 +5,8 @@
 
 #include "gfx/boxes.h"
 #include "gfx/font.h"
-#include "modeller/fatal.h"
 #include "platform/video/video_services.h"
+#include "process/fatal.h"
 
 namespace {
 

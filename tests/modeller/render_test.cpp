@@ -8,6 +8,7 @@
 #include "modeller/render_command.h"
 #include "modeller/view.h"
 #include "tracer/camera.h"
+#include "tests/support/write_faults.h"
 
 namespace {
 
@@ -217,6 +218,73 @@ TEST(Render, CancelAndAFileThatCannotBeWrittenRenderNothing)
     Screenshot box = session.shot("error_box");
     EXPECT_GT(box.count(RED, 0, 190, 639, 290), 300);
     EXPECT_GT(box.count(WHITE, 60, 200, 600, 230), 50);
+}
+
+TEST(Render, ALightOnAPlaneRendersWithEveryRendererAndLumoQuitsNormally)
+{
+    // The light lies on the plane, where the centre ray of the default
+    // picture meets it
+    LumoSession session("render_light_on_plane");
+    session.write("WORLD.WLD", "LIGHT 0,0,0,1,1,1\r\nPLANE 0,0,-1,0,0,0\r\n");
+    ScriptBuilder script;
+    script.park().compile();
+    const char* names[] = {"first", "recursive", "super", "intelligent"};
+    for (int renderer = 0; renderer < 4; ++renderer)
+        script.renderDialog(Choice().named(names[renderer]).with(renderer)).closeRender();
+    LumoRun run = session.run(script.quit());
+    EXPECT_EQ(run.status, 0) << run.errors << run.output;
+    EXPECT_EQ(run.output.find("ERROR"), std::string::npos) << run.output;
+    for (const char* name : names) {
+        PictureFile p;
+        ASSERT_TRUE(p.load(session.path(std::string(name) + ".bin"))) << name;
+        EXPECT_EQ(p.rows, 100) << name;
+        // The light lights no point of its own plane: the ambient level alone
+        for (int y = 0; y < 100; ++y)
+            for (int x = 0; x < 100; ++x)
+                ASSERT_EQ(p.sample(x, y, 1), 1024) << name << " at " << x << "," << y;
+    }
+}
+
+TEST(Render, ARenderOntoAFullDiskLeavesTheEarlierPictureAndSaysSo)
+{
+    LumoSession session("render_full_disk");
+    session.write("WORLD.WLD", SPHERE_WORLD);
+    SmallTmpfs disk(256 * 1024, session.path("disk"));
+    if (!disk.mounted())
+        GTEST_SKIP() << "needs root and a tmpfs mount";
+    session.write("disk/pic.bin", "an earlier picture");
+    disk.fill(4096);
+    ScriptBuilder script;
+    script.park().compile().shot("compiled");
+    script.renderDialog(Choice().named("disk/pic")).closeRender().shot("error_box").keys("Enter");
+    script.park().shot("after");
+    LumoRun run = session.run(script.quit());
+    EXPECT_EQ(run.status, 0) << run.errors;
+    EXPECT_EQ(session.read("disk/pic.bin"), "an earlier picture");
+    EXPECT_EQ(folderNames(disk.path()), (std::vector<std::string>{"filler", "pic.bin"}));
+    Screenshot box = session.shot("error_box");
+    EXPECT_GT(box.count(RED, 0, 190, 639, 290), 300);
+    EXPECT_GT(box.count(WHITE, 60, 200, 600, 230), 50);
+    EXPECT_EQ(session.shot("compiled").differences(session.shot("after"), 0, 0, 639, 479), 0);
+}
+
+TEST(Render, ALinkAtThePictureNameIsReplacedAndItsTargetKept)
+{
+    LumoSession session("render_link");
+    session.write("WORLD.WLD", SPHERE_WORLD);
+    session.write("target", "keep me");
+    std::filesystem::create_symlink("target", session.path("out.bin"));
+    ScriptBuilder script;
+    script.park().compile();
+    script.renderDialog(Choice().named("out")).closeRender();
+    LumoRun run = session.run(script.quit());
+    EXPECT_EQ(run.status, 0) << run.errors;
+    EXPECT_FALSE(std::filesystem::is_symlink(session.path("out.bin")));
+    PictureFile p;
+    ASSERT_TRUE(p.load(session.path("out.bin")));
+    EXPECT_EQ(p.rows, 100);
+    expectSphere(p, "out.bin");
+    EXPECT_EQ(session.read("target"), "keep me");
 }
 
 } // namespace

@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "fault_free.h"
+#include "tests/support/fault_free.h"
 #include "scene/cylinder.h"
 #include "test_support.h"
 

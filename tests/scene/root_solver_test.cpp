@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include "fault_free.h"
+#include "tests/support/fault_free.h"
 #include "scene/root_solver.h"
 
 namespace {

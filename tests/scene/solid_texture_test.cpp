@@ -9,9 +9,9 @@
 #include <png.h>
 
 #include "gfx/ems.h"
-#include "modeller/fatal.h"
 #include "platform/core/ems_manager.h"
 #include "platform/core/runtime_random.h"
+#include "process/fatal.h"
 #include "scene/noise.h"
 #include "scene/solid_texture.h"
 #include "test_support.h"

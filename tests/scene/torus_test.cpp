@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "fault_free.h"
+#include "tests/support/fault_free.h"
 #include "ray_model.h"
 #include "scene/torus.h"
 #include "test_support.h"

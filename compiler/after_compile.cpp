@@ -1,4 +1,4 @@
-#include "compiler/scene_store.h"
+#include "compiler/after_compile.h"
 
 #include <array>
 #include <cmath>
@@ -9,19 +9,8 @@
 #include "compiler/object_kinds.h"
 #include "gfx/ems.h"
 #include "gfx/svga.h"
-#include "modeller/fatal.h"
-#include "modeller/settings.h"
-
-PrimitiveBase* objectList = nullptr;
-Bound* sceneRoot = nullptr;
-LightSource* lightList = nullptr;
-double ambientLevel = DEFAULT_AMBIENT;
-std::vector<PolygonWorld*> previewChunks;
-int16_t previewChunkCount = 0;
-std::vector<int16_t> chunkObjectCounts;
-int16_t objectsInChunk = 0;
-int16_t primitiveCount = 0;
-int16_t lightCount = 0;
+#include "process/fatal.h"
+#include "scene/scene_store.h"
 
 namespace {
 
@@ -40,7 +29,7 @@ struct MeshSize {
 
 // Meshes the object once into scratch storage to learn its index count,
 // which the vertex and polygon counts do not tell.
-MeshSize measureMesh(PrimitiveBase* object)
+MeshSize measureMesh(PrimitiveBase* object, int16_t coarseness)
 {
     static std::array<uint8_t, PREVIEW_CHUNK_BYTES> scratch;
     MeshSize size;
@@ -97,16 +86,6 @@ int walkTree(Bound* node, Visit& visit)
 
 } // namespace
 
-void linkObject(PrimitiveBase* object)
-{
-    object->listNext = objectList;
-    objectList = object;
-    if (auto* light = dynamic_cast<LightSource*>(object)) {
-        light->nextLight = lightList;
-        lightList = light;
-    }
-}
-
 void normaliseScene()
 {
     double largest = 0.0;
@@ -127,7 +106,7 @@ void normaliseScene()
     }
 }
 
-int buildPreviewData()
+int buildPreviewData(int16_t coarseness)
 {
     previewChunks.clear();
     chunkObjectCounts.clear();
@@ -138,7 +117,7 @@ int buildPreviewData()
     // would overflow the chunk's bytes starts the next.
     Plan plan;
     auto planObject = [&](PrimitiveBase* object) {
-        MeshSize size = measureMesh(object);
+        MeshSize size = measureMesh(object, coarseness);
         if (!size.fits || size.bytes > PREVIEW_CHUNK_BYTES)
             // Short enough for the Compile command's error box on a
             // 640-wide screen, which shows it after "Error: " on one line.
@@ -188,35 +167,4 @@ int buildPreviewData()
     for (LightSource* light = lightList; light; light = light->nextLight)
         ++lightCount;
     return 0;
-}
-
-void deleteBoundTree(Bound* node)
-{
-    while (node) {
-        Bound* next = node->nextSibling;
-        if (node->firstChild)
-            deleteBoundTree(node->firstChild);
-        delete node;
-        node = next;
-    }
-}
-
-void clearScene()
-{
-    for (PolygonWorld*& chunk : previewChunks) {
-        delete chunk;
-        chunk = nullptr;
-    }
-    previewChunks.clear();
-    chunkObjectCounts.clear();
-    while (objectList) {
-        PrimitiveBase* next = objectList->listNext;
-        delete objectList;
-        objectList = next;
-    }
-    if (sceneRoot) {
-        deleteBoundTree(sceneRoot);
-        sceneRoot = nullptr;
-    }
-    lightList = nullptr;
 }

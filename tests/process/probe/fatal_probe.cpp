@@ -2,7 +2,7 @@
 // for the text-mode restore after it, then the fatal handlers) and meets the
 // fault named by its argument.
 
-#include "modeller/fatal.h"
+#include "process/fatal.h"
 #include "tests/support/faults.h"
 
 #include <csignal>

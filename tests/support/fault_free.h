@@ -6,7 +6,7 @@
 
 #include <gtest/gtest.h>
 
-#include "modeller/fatal.h"
+#include "process/fatal.h"
 #include "tests/support/child_process.h"
 
 template <typename Body>::testing::AssertionResult runsWithoutFault(Body body)

@@ -1,4 +1,4 @@
-#include "modeller/fatal.h"
+#include "process/fatal.h"
 
 #include "platform/core/fpu_traps.h"
 

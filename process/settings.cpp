@@ -1,4 +1,4 @@
-#include "modeller/settings.h"
+#include "process/settings.h"
 
 std::string worldFileName = DEFAULT_WORLD_FILE_NAME;
 std::string editorPath = DEFAULT_EDITOR_PATH;

@@ -1,4 +1,4 @@
-#include "modeller/settings.h"
+#include "process/settings.h"
 
 #include <gtest/gtest.h>
 

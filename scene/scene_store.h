@@ -11,8 +11,6 @@
 #include "scene/primitive_base.h"
 
 constexpr double DEFAULT_AMBIENT = 0.25;
-// A chunk is closed once its vertex or polygon count passes this.
-constexpr int PREVIEW_CHUNK_LIMIT = 2400;
 
 // Every object, newest first through PrimitiveBase::listNext; owns them.
 extern PrimitiveBase* objectList;
@@ -35,10 +33,6 @@ extern int16_t lightCount;
 // Links `object` in at the head of objectList (and of lightList for a light).
 void linkObject(PrimitiveBase* object);
 
-void normaliseScene();
-// Builds the preview chunks; -1 with errorMessage set when an object's mesh
-// is too large for one chunk.
-int buildPreviewData();
 // Frees a node with its siblings after it and its children.
 void deleteBoundTree(Bound* node);
 void clearScene();

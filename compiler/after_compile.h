@@ -1,0 +1,13 @@
+#pragma once
+// The steps after the compile pass: the scene scaled to unit size, and the
+// wire-frame preview mesh built into chunks in expanded memory.
+
+#include <cstdint>
+
+// A chunk is closed once its vertex or polygon count passes this.
+constexpr int PREVIEW_CHUNK_LIMIT = 2400;
+
+void normaliseScene();
+// Builds the preview chunks with each object's mesh at `coarseness`; -1 with
+// errorMessage set when an object's mesh is too large for one chunk.
+int buildPreviewData(int16_t coarseness);
