@@ -1,6 +1,7 @@
 // PIXTOR's conversion of a 1280 x 960 picture file into a BMP file, as the
 // program does it: the file read, every sample scaled, the BMP written, the
-// progress shown (to /dev/null here).
+// progress shown (to /dev/null here). Into a new BMP file, and over the BMP
+// file of the run before.
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -68,6 +69,8 @@ private:
 void convertPicture(benchmark::State& state)
 {
     const int width = int(state.range(0)), height = int(state.range(1));
+    // 1: the BMP of the previous run is there and gets replaced; 0: a new one.
+    const bool replacing = state.range(2) != 0;
     char pattern[] = "/tmp/pixtor_bench_XXXXXX";
     if (!mkdtemp(pattern)) {
         state.SkipWithError("no work folder");
@@ -82,6 +85,11 @@ void convertPicture(benchmark::State& state)
     {
         QuietStdout quiet;
         for (auto _ : state) {
+            if (!replacing) {
+                state.PauseTiming();
+                fs::remove(folder / "PIC.BMP");
+                state.ResumeTiming();
+            }
             if (converters::convertBinToBmp(2, argv) != 0)
                 state.SkipWithError("conversion failed");
         }
@@ -94,6 +102,11 @@ void convertPicture(benchmark::State& state)
 
 } // namespace
 
-BENCHMARK(convertPicture)->Args({1280, 960})->Args({320, 240})->Unit(benchmark::kMillisecond);
+BENCHMARK(convertPicture)
+    ->ArgNames({"width", "height", "replacing"})
+    ->Args({1280, 960, 0})
+    ->Args({1280, 960, 1})
+    ->Args({320, 240, 0})
+    ->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();
