@@ -18,8 +18,9 @@ constexpr uint32_t PAGE_BYTES = 0x1000;
 constexpr uint32_t SCRATCH_OFFSET = VIDEO_MEMORY_BYTES;
 constexpr uint32_t FILE_BYTES = VIDEO_MEMORY_BYTES + WINDOW_BYTES;
 
-// Where byte `page` of a window at `offset` lies in the memory file: in video
-// memory, or for a page beyond it in the scratch page of the same number.
+// Where the page that starts at byte `page` of a window at `offset` lies in the
+// memory file: in video memory, or beyond it in the scratch page of the same
+// number.
 uint32_t fileOffsetOf(uint32_t offset, uint32_t page)
 {
     uint64_t source = uint64_t(offset) + page;
