@@ -13,6 +13,7 @@
 #include "editor/config_file.h"
 #include "editor/editor_app.h"
 #include "platform/terminal/fake_terminal.h"
+#include "tests/support/kit_script.h"
 #include "tests/support/temp_folder.h"
 #include "textkit/internal.h"
 
@@ -76,26 +77,11 @@ protected:
 
     // Handles the scripted input until it is used up; answers whether the
     // editor is still running.
-    bool run()
-    {
-        int result = 1;
-        while (!term.scriptEmpty() && (result = dispatchMessages()) != 0) {
-        }
-        kit::updateScreen();
-        return result != 0 && applicationWindow != nullptr;
-    }
+    bool run() { return dispatchUntilScriptEnds(term) != 0 && applicationWindow != nullptr; }
 
-    void keys(std::initializer_list<int> list)
-    {
-        for (int k : list)
-            term.pushKey(k);
-    }
+    void keys(std::initializer_list<int> list) { queueKeys(term, list); }
 
-    std::string screen()
-    {
-        kit::updateScreen();
-        return term.screenText();
-    }
+    std::string screen() { return screenOf(term); }
 
     std::vector<KitWindow*> documents() const
     {

@@ -3,14 +3,13 @@
 // shows its texture's colour but shadows with its own.
 #include <gtest/gtest.h>
 
-#include "gfx/ems.h"
-#include "platform/core/ems_manager.h"
 #include "scene/cone.h"
 #include "scene/cylinder.h"
 #include "scene/noise.h"
 #include "scene/solid_texture.h"
 #include "scene/sphere.h"
 #include "test_scene.h"
+#include "tests/support/expanded_memory.h"
 #include "tracer/render_work.h"
 #include "tracer/scene_links.h"
 #include "tracer/tracer.h"
@@ -58,12 +57,7 @@ TEST(OpenSurfaces, TubesAndConesShadowWithTheirInside)
 
 TEST(Textures, TheTextureColoursTheSurfaceAndTheOwnColourTheShadow)
 {
-    emm::installManager(16);
-    emsPresent = 0;
-    emsFrame = nullptr;
-    emsPageCount = 0;
-    emsPageCountValid = 0;
-    initEms();
+    startEms(16);
     EMSturbulence3D lattice(0);
     renderTurbulence = &lattice;
 
