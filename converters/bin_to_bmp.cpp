@@ -3,9 +3,13 @@
 #include "converters/output_file.h"
 #include "platform/core/dos_file.h"
 
+#include <algorithm>
 #include <array>
+#include <bit>
 #include <cctype>
 #include <cstdio>
+#include <cstring>
+#include <emmintrin.h>
 #include <sys/types.h>
 #include <vector>
 
@@ -33,30 +37,115 @@ bool isHelpSwitch(std::string_view arg)
     return arg.size() == 2 && (arg[0] == '-' || arg[0] == '/') && (arg[1] == '?' || arg[1] == 'H');
 }
 
-// The largest 16-bit word after the header, compared unsigned; a last odd
-// byte is no word. Leaves the file at its end.
-uint16_t largestSample(std::FILE* in)
+// Samples are little-endian words, as this host keeps them in memory.
+static_assert(std::endian::native == std::endian::little);
+
+// The bytes read from the picture file at a time.
+constexpr size_t READ_CHUNK_BYTES = 256 * 1024;
+
+// The largest of `count` words, compared unsigned.
+uint16_t largestOf(const uint16_t* words, size_t count)
 {
-    uint16_t largest = 0;
-    std::vector<uint8_t> chunk(65536);
-    size_t carried = 0; // a byte left over from the previous chunk
-    for (;;) {
-        size_t got = std::fread(chunk.data() + carried, 1, chunk.size() - carried, in);
-        if (got == 0)
-            break;
-        size_t bytes = carried + got;
-        size_t words = bytes / 2;
-        for (size_t i = 0; i < words; ++i) {
-            uint16_t s = wordAt(&chunk[2 * i]);
-            if (s > largest)
-                largest = s;
-        }
-        carried = bytes % 2;
-        if (carried)
-            chunk[0] = chunk[bytes - 1];
+    // Eight words at a time; SSE2 has no unsigned 16-bit maximum, but
+    // max(a, b) = (a -sat b) + b with unsigned saturation.
+    __m128i lanes = _mm_setzero_si128();
+    size_t i = 0;
+    for (; i + 8 <= count; i += 8) {
+        __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(words + i));
+        lanes = _mm_add_epi16(_mm_subs_epu16(lanes, v), v);
     }
+    alignas(16) uint16_t lane[8];
+    _mm_store_si128(reinterpret_cast<__m128i*>(lane), lanes);
+    uint16_t largest = 0;
+    for (uint16_t value : lane)
+        largest = std::max(largest, value);
+    for (; i < count; ++i)
+        largest = std::max(largest, words[i]);
     return largest;
 }
+
+// The samples after the header: the largest of them, found in one pass over
+// the file, and then the rows for the conversion, read block by block.
+class PictureSamples {
+public:
+    PictureSamples(std::FILE* in, int width) : in_(in), width_(width) {}
+
+    // Reads every sample once, to the end of the file, and finds the largest;
+    // a last odd byte is no word. False on a read error.
+    bool scan()
+    {
+        std::vector<uint16_t> chunk(READ_CHUNK_BYTES / 2);
+        auto* bytes = reinterpret_cast<uint8_t*>(chunk.data());
+        size_t carried = 0; // a byte left over from the previous chunk
+        for (;;) {
+            size_t got = std::fread(bytes + carried, 1, READ_CHUNK_BYTES - carried, in_);
+            if (got == 0)
+                break;
+            size_t total = carried + got;
+            largest_ = std::max(largest_, largestOf(chunk.data(), total / 2));
+            carried = total % 2;
+            if (carried)
+                bytes[0] = bytes[total - 1];
+        }
+        return !std::ferror(in_);
+    }
+
+    uint16_t largest() const { return largest_; }
+
+    // The samples of `count` rows from row `top`. A file shorter than its
+    // header promises gives 0 for the samples it lacks, not the samples of
+    // other rows. Valid until the next call; false when the file could not
+    // be read there.
+    bool rows(int top, int count, const uint16_t*& samples)
+    {
+        const size_t wanted = TRACE_PIXEL_BYTES * size_t(width_) * size_t(count);
+        block_.resize(wanted / 2);
+        auto* bytes = reinterpret_cast<uint8_t*>(block_.data());
+        size_t got = 0;
+        const bool readable =
+            fseeko(in_, static_cast<off_t>(traceRowOffset(width_, top)), SEEK_SET) == 0;
+        if (readable)
+            got = std::fread(bytes, 1, wanted, in_);
+        std::fill(bytes + got, bytes + wanted, 0);
+        samples = block_.data();
+        return readable && !std::ferror(in_);
+    }
+
+private:
+    std::FILE* in_;
+    int width_;
+    uint16_t largest_ = 0;
+    std::vector<uint16_t> block_;
+};
+
+// The progress after each row, "\b\b\b\b%3d%%", gathered while the figure
+// stays the same and shown when it changes: the same text, in fewer writes.
+class RowProgress {
+public:
+    explicit RowProgress(int rows) : rows_(rows) {}
+
+    void rowDone(int finished)
+    {
+        int percent = finished * 100 / rows_;
+        if (percent != shown_)
+            show();
+        shown_ = percent;
+        char step[16];
+        std::snprintf(step, sizeof step, "\b\b\b\b%3d%%", percent);
+        pending_ += step;
+    }
+    void show()
+    {
+        if (!pending_.empty())
+            writeConsole(pending_);
+        pending_.clear();
+    }
+
+private:
+    int rows_;
+    int shown_ = -1;
+    std::string pending_;
+};
 
 } // namespace
 
@@ -92,6 +181,25 @@ uint64_t traceRowOffset(int width, int row)
 {
     return TRACE_HEADER_BYTES +
            uint64_t{TRACE_PIXEL_BYTES} * static_cast<uint64_t>(width) * static_cast<uint64_t>(row);
+}
+
+std::vector<uint8_t> bmpScaleTable(uint16_t largest)
+{
+    // Without a division per entry: the quotient of 256·s by the divisor
+    // grows by whole steps as s grows. Samples above the largest can only
+    // come from a file that changed while it was read; they show as 255.
+    const uint32_t divisor = uint32_t{largest} + 1;
+    std::vector<uint8_t> table(65536, 255);
+    uint32_t quotient = 0, remainder = 0; // of 256·s / divisor
+    for (uint32_t s = 0; s < divisor; ++s) {
+        table[s] = static_cast<uint8_t>(quotient);
+        remainder += 256;
+        while (remainder >= divisor) {
+            remainder -= divisor;
+            ++quotient;
+        }
+    }
+    return table;
 }
 
 uint8_t scaleSample(uint16_t sample, uint16_t largest)
@@ -160,8 +268,8 @@ int convertBinToBmp(int argc, char** argv)
         return fail("\n Bad picture size " + std::to_string(width) + " x " +
                     std::to_string(height) + ".\n");
     }
-    uint16_t largest = largestSample(in);
-    if (std::ferror(in))
+    PictureSamples samples(in, width);
+    if (!samples.scan())
         return fail("\n Unable to read file.\n");
 
     std::string outputName = bmpOutputName(name);
@@ -172,34 +280,37 @@ int convertBinToBmp(int argc, char** argv)
         return fail("Error opening output file.");
 
     writeBmpHeader(out, width, height);
+    const std::vector<uint8_t> scaled = bmpScaleTable(samples.largest());
+    const size_t rowBytes = bmpRowBytes(width);
+    // Rows go in blocks: one read and one write for each block of rows.
     const size_t pictureRowBytes = TRACE_PIXEL_BYTES * static_cast<size_t>(width);
-    const uint32_t rowBytes = bmpRowBytes(width);
-    std::vector<uint8_t> samples(pictureRowBytes);
-    std::vector<uint8_t> row(rowBytes, 0);
+    const int blockRows =
+        static_cast<int>(std::clamp<size_t>(READ_CHUNK_BYTES / pictureRowBytes, 1, size_t(height)));
+    // One byte more: each pixel is stored as four bytes, the fourth a zero
+    // that the next pixel, the next row or the padding takes.
+    std::vector<uint8_t> rows(rowBytes * static_cast<size_t>(blockRows) + 1, 0);
+    RowProgress progress(height);
     bool readFailed = false;
     // BMP rows go from the bottom of the picture up to its top.
-    for (int r = height - 1; r >= 0; --r) {
-        // A file shorter than its header promises gives black, not the
-        // samples of the row before.
-        size_t got = 0;
-        if (fseeko(in, static_cast<off_t>(traceRowOffset(width, r)), SEEK_SET) == 0)
-            got = std::fread(samples.data(), 1, pictureRowBytes, in);
-        else
+    for (int bottom = height - 1; bottom >= 0; bottom -= blockRows) {
+        const int top = std::max(0, bottom - blockRows + 1);
+        const uint16_t* block = nullptr;
+        if (!samples.rows(top, bottom - top + 1, block))
             readFailed = true;
-        std::fill(samples.begin() + static_cast<std::ptrdiff_t>(got), samples.end(), 0);
-        for (int x = 0; x < width; ++x) {
-            const uint8_t* pixel = &samples[TRACE_PIXEL_BYTES * static_cast<size_t>(x)];
-            row[3 * x + 0] = scaleSample(wordAt(pixel + 4), largest); // blue
-            row[3 * x + 1] = scaleSample(wordAt(pixel + 2), largest); // green
-            row[3 * x + 2] = scaleSample(wordAt(pixel + 0), largest); // red
+        uint8_t* row = rows.data();
+        for (int r = bottom; r >= top; --r, row += rowBytes) {
+            const uint16_t* pixel = block + 3 * static_cast<size_t>(width) * size_t(r - top);
+            for (int x = 0; x < width; ++x, pixel += 3) {
+                // Blue, green, red, 0.
+                const uint32_t bgr = uint32_t{scaled[pixel[2]]} | uint32_t{scaled[pixel[1]]} << 8 |
+                                     uint32_t{scaled[pixel[0]]} << 16;
+                std::memcpy(row + 3 * size_t(x), &bgr, 4);
+            }
+            progress.rowDone(height - 1 - r);
         }
-        out.write(row.data(), row.size());
-        char progress[16];
-        int finished = height - 1 - r;
-        std::snprintf(progress, sizeof progress, "\b\b\b\b%3d%%", finished * 100 / height);
-        writeConsole(progress);
+        out.write(rows.data(), rowBytes * static_cast<size_t>(bottom - top + 1));
     }
-    readFailed = readFailed || std::ferror(in);
+    progress.show();
     writeConsole("\b\b\b\b100%");
     std::fclose(in);
     bool written = out.close();

@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace converters {
 
@@ -33,6 +34,10 @@ uint64_t traceRowOffset(int width, int row);
 
 // A sample as a BMP byte, with `largest` the largest sample of the file.
 uint8_t scaleSample(uint16_t sample, uint16_t largest);
+
+// scaleSample of every sample 0 to 65535 for one largest sample, for the
+// conversion loop.
+std::vector<uint8_t> bmpScaleTable(uint16_t largest);
 
 // The BMP name for a picture name: its last component cut at the first '.'
 // with ".BMP" in its place, in the same folder.

@@ -1,7 +1,6 @@
 #include "viewer/gif_writer.h"
 
 #include <algorithm>
-#include <cassert>
 #include <cstring>
 #include <memory>
 
@@ -97,46 +96,6 @@ void LzwEncoder::flushLzwCodes()
 }
 
 } // namespace
-
-void LzwCodeTable::clear()
-{
-    for (Slot& slot : slots)
-        slot = Slot{0, 0, 0};
-}
-
-int LzwCodeTable::findSlot(int prefix, int pixel) const
-{
-    auto fits = [&](int h) {
-        const Slot& slot = slots[h];
-        return slot.code == 0 || (slot.prefix == prefix && slot.pixel == pixel);
-    };
-
-    // The hash probe with growing odd steps; it can only revisit slots once
-    // the steps have gone round the table.
-    int h = ((pixel * 32) ^ prefix) % LZW_HASH_SIZE;
-    int step = 1;
-    for (int probe = 0; probe < LZW_HASH_SIZE; ++probe) {
-        if (fits(h))
-            return h;
-        h = (h + step) % LZW_HASH_SIZE;
-        step += 2;
-    }
-
-    // Every slot the probe reaches is taken by other codes: scan on.
-    for (int i = 0; i < LZW_HASH_SIZE; ++i) {
-        if (fits(h))
-            return h;
-        h = (h + 1) % LZW_HASH_SIZE;
-    }
-    assert(!"LZW code table full");
-    return h;
-}
-
-void LzwCodeTable::store(int slot, int prefix, int pixel, int code)
-{
-    slots[slot] =
-        Slot{static_cast<int16_t>(prefix), static_cast<uint8_t>(pixel), static_cast<int16_t>(code)};
-}
 
 int writeGifScreenDescriptor(std::FILE* file, int width, int height, int bits, int background,
                              const GifPalette* palette)

@@ -16,7 +16,9 @@ using GifPalette = std::array<std::array<uint8_t, 3>, 256>;
 // The next palette index, or -1 after the last pixel.
 using GifPixelSource = std::function<int16_t()>;
 
-constexpr int LZW_HASH_SIZE = 5003;
+// Slots of the code table: a power of two, so that a probe wraps with a mask;
+// at most 3838 codes are in use at once, so the table stays under half full.
+constexpr int LZW_HASH_SIZE = 8192;
 constexpr int LZW_MAX_CODE = 4095;
 constexpr int LZW_MAX_CODE_SIZE = 12;
 
@@ -52,30 +54,51 @@ int writeGifImageDescriptor(std::FILE* file, int left, int top, int width, int h
 // 0..2^bits - 1; otherwise the file's error state.
 int compressLzw(std::FILE* file, const GifPixelSource& source, int bits);
 
-// The table of (prefix code, suffix pixel) -> code, open addressing over
-// LZW_HASH_SIZE slots. Exposed for tests of the probe.
+// The table of (prefix code, suffix pixel) -> code: open addressing over
+// LZW_HASH_SIZE slots of one 32-bit word each (the 20-bit string key above
+// its 12-bit code, 0 for an empty slot), small enough to stay in the
+// processor's first-level cache. Exposed for tests of the probe.
 class LzwCodeTable {
 public:
     LzwCodeTable() { clear(); }
 
-    void clear();
+    void clear() { slots.fill(0); }
 
     // The slot that holds (prefix, pixel), or the empty slot where it
-    // belongs. Always ends: a bounded hash probe, then a linear scan (the
-    // table never fills, at most 3838 codes are in use at once).
-    int findSlot(int prefix, int pixel) const;
+    // belongs. Always ends: the table never fills.
+    int findSlot(int prefix, int pixel) const
+    {
+        const uint32_t key = stringKey(prefix, pixel);
+        // Fibonacci hashing: the key's bits spread over the slot number.
+        uint32_t h = (key * 0x9E3779B1u) >> (32 - SLOT_BITS);
+        for (;;) {
+            const uint32_t slot = slots[h];
+            if (slot == 0 || slot >> CODE_BITS == key)
+                return static_cast<int>(h);
+            h = (h + 1) & (LZW_HASH_SIZE - 1);
+        }
+    }
 
     // The code in a slot, 0 when the slot is empty.
-    int codeAt(int slot) const { return slots[slot].code; }
-    void store(int slot, int prefix, int pixel, int code);
+    int codeAt(int slot) const { return static_cast<int>(slots[slot] & CODE_MASK); }
+    void store(int slot, int prefix, int pixel, int code)
+    {
+        slots[slot] = stringKey(prefix, pixel) << CODE_BITS | static_cast<uint32_t>(code);
+    }
 
 private:
-    struct Slot {
-        int16_t prefix;
-        uint8_t pixel;
-        int16_t code; // 0: empty
-    };
-    std::array<Slot, LZW_HASH_SIZE> slots;
+    static constexpr int SLOT_BITS = 13;
+    static constexpr int CODE_BITS = 12;
+    static constexpr uint32_t CODE_MASK = (1u << CODE_BITS) - 1;
+    static_assert(1 << SLOT_BITS == LZW_HASH_SIZE);
+
+    // A prefix code (12 bits) and a pixel (8 bits) as one 20-bit key.
+    static uint32_t stringKey(int prefix, int pixel)
+    {
+        return static_cast<uint32_t>(prefix) << 8 | static_cast<uint32_t>(pixel);
+    }
+
+    std::array<uint32_t, LZW_HASH_SIZE> slots;
 };
 
 } // namespace viewer

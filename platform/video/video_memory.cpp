@@ -18,6 +18,14 @@ constexpr uint32_t PAGE_BYTES = 0x1000;
 constexpr uint32_t SCRATCH_OFFSET = VIDEO_MEMORY_BYTES;
 constexpr uint32_t FILE_BYTES = VIDEO_MEMORY_BYTES + WINDOW_BYTES;
 
+// Where byte `page` of a window at `offset` lies in the memory file: in video
+// memory, or for a page beyond it in the scratch page of the same number.
+uint32_t fileOffsetOf(uint32_t offset, uint32_t page)
+{
+    uint64_t source = uint64_t(offset) + page;
+    return source < VIDEO_MEMORY_BYTES ? uint32_t(source) : SCRATCH_OFFSET + page;
+}
+
 [[noreturn]] void failed(const char* what)
 {
     std::fprintf(stderr, "video memory: %s failed: %s\n", what, std::strerror(errno));
@@ -40,7 +48,9 @@ VideoMemory::VideoMemory()
         failed("memfd_create");
     if (ftruncate(file_, FILE_BYTES) != 0)
         failed("ftruncate");
-    void* all = mmap(nullptr, FILE_BYTES, PROT_READ | PROT_WRITE, MAP_SHARED, file_, 0);
+    // Every page is there from the start: no copy of the window faults.
+    void* all =
+        mmap(nullptr, FILE_BYTES, PROT_READ | PROT_WRITE, MAP_SHARED | MAP_POPULATE, file_, 0);
     if (all == MAP_FAILED)
         failed("mmap of video memory");
     memory_ = static_cast<uint8_t*>(all);
@@ -49,16 +59,55 @@ VideoMemory::VideoMemory()
     if (reserved == MAP_FAILED)
         failed("mmap of the window");
     window_ = static_cast<uint8_t*>(reserved);
-    windowOffset_ = 1; // not a page offset: forces the first map
-    moveWindow(0);
+    mapWindow(0);
 }
 
-void VideoMemory::mapPages(uint32_t windowByte, uint32_t fileOffset, uint32_t length)
+void VideoMemory::mapWindow(uint32_t offset)
 {
-    void* at = mmap(window_ + windowByte, length, PROT_READ | PROT_WRITE, MAP_SHARED | MAP_FIXED,
-                    file_, fileOffset);
+    auto mapPages = [&](uint32_t windowByte, uint32_t fileOffset, uint32_t length) {
+        void* at = mmap(window_ + windowByte, length, PROT_READ | PROT_WRITE,
+                        MAP_SHARED | MAP_FIXED, file_, fileOffset);
+        if (at == MAP_FAILED)
+            failed("remap of the window");
+        ++remapCount_;
+    };
+    form_ = WindowForm::Mapped;
+    if (offset <= VIDEO_MEMORY_BYTES - WINDOW_BYTES) {
+        mapPages(0, offset, WINDOW_BYTES);
+        return;
+    }
+    for (uint32_t page = 0; page < WINDOW_BYTES; page += PAGE_BYTES)
+        mapPages(page, fileOffsetOf(offset, page), PAGE_BYTES);
+}
+
+void VideoMemory::detachWindow()
+{
+    void* at = mmap(window_, WINDOW_BYTES, PROT_READ | PROT_WRITE,
+                    MAP_PRIVATE | MAP_ANONYMOUS | MAP_FIXED | MAP_POPULATE, -1, 0);
     if (at == MAP_FAILED)
-        failed("remap of the window");
+        failed("detaching the window");
+    ++remapCount_;
+    form_ = WindowForm::Copied;
+}
+
+void VideoMemory::copyIntoWindow(uint32_t offset)
+{
+    if (offset <= VIDEO_MEMORY_BYTES - WINDOW_BYTES) {
+        std::memcpy(window_, memory_ + offset, WINDOW_BYTES);
+        return;
+    }
+    for (uint32_t page = 0; page < WINDOW_BYTES; page += PAGE_BYTES)
+        std::memcpy(window_ + page, memory_ + fileOffsetOf(offset, page), PAGE_BYTES);
+}
+
+void VideoMemory::copyOutOfWindow(uint32_t offset)
+{
+    if (offset <= VIDEO_MEMORY_BYTES - WINDOW_BYTES) {
+        std::memcpy(memory_ + offset, window_, WINDOW_BYTES);
+        return;
+    }
+    for (uint32_t page = 0; page < WINDOW_BYTES; page += PAGE_BYTES)
+        std::memcpy(memory_ + fileOffsetOf(offset, page), window_ + page, PAGE_BYTES);
 }
 
 void VideoMemory::moveWindow(uint32_t offset)
@@ -66,18 +115,30 @@ void VideoMemory::moveWindow(uint32_t offset)
     offset &= ~(PAGE_BYTES - 1);
     if (offset == windowOffset_)
         return;
+    // A mapped window has nothing to write back: video memory already holds
+    // what went through it.
+    if (form_ == WindowForm::Mapped)
+        detachWindow();
+    else
+        copyOutOfWindow(windowOffset_);
     windowOffset_ = offset;
-    if (offset <= VIDEO_MEMORY_BYTES - WINDOW_BYTES) {
-        mapPages(0, offset, WINDOW_BYTES);
-        return;
-    }
-    for (uint32_t page = 0; page < WINDOW_BYTES; page += PAGE_BYTES) {
-        uint64_t source = uint64_t(offset) + page;
-        mapPages(page, source < VIDEO_MEMORY_BYTES ? uint32_t(source) : SCRATCH_OFFSET + page,
-                 PAGE_BYTES);
-    }
+    copyIntoWindow(offset);
 }
 
-void VideoMemory::clear() { std::memset(memory_, 0, FILE_BYTES); }
+uint8_t* VideoMemory::bytes()
+{
+    if (form_ == WindowForm::Copied) {
+        copyOutOfWindow(windowOffset_);
+        mapWindow(windowOffset_);
+    }
+    return memory_;
+}
+
+void VideoMemory::clear()
+{
+    std::memset(memory_, 0, FILE_BYTES);
+    if (form_ == WindowForm::Copied)
+        std::memset(window_, 0, WINDOW_BYTES);
+}
 
 } // namespace pc

@@ -1,6 +1,7 @@
 // PIXTOR run as a user runs it, and its BMP files read back by standard
 // decoders (PIL and netpbm).
 #include "program_run.h"
+#include "tests/support/fnv1a.h"
 
 #include "converters/bin_to_bmp.h"
 
@@ -90,6 +91,20 @@ std::string decoderPicture()
         }
     }
     return picture(DECODER_WIDTH, DECODER_HEIGHT, samples);
+}
+
+// A picture of samples from a fixed pseudo-random sequence below `limit`,
+// cut to `bytes` bytes when that is not 0.
+std::string noisePicture(int width, int height, uint32_t limit, size_t bytes = 0)
+{
+    std::vector<int> samples(size_t(3) * width * height);
+    uint32_t state = 12345;
+    for (int& s : samples) {
+        state = state * 1103515245u + 12345u;
+        s = static_cast<int>((state >> 8) % limit);
+    }
+    std::string file = picture(width, height, samples);
+    return bytes ? file.substr(0, bytes) : file;
 }
 
 } // namespace
@@ -347,6 +362,33 @@ TEST(Pixtor, ConvertsTheWidestPicture)
     EXPECT_EQ(bmpPixel(bmp, 0, 0), (Rgb{0, 0, 0}));
 }
 
+TEST(Pixtor, LargePicturesKeepTheirBytes)
+{
+    // Hashes of the BMP files of earlier builds: the conversion may get
+    // faster, its bytes stay.
+    struct Case {
+        const char* label;
+        std::string picture;
+        uint64_t hash;
+    } cases[] = {
+        {"full", noisePicture(701, 333, 4097), 0xc089d4e9f62e6600ull},
+        // Cut in the middle of a row, after an odd number of bytes.
+        {"short", noisePicture(701, 333, 4097, 4 + 6 * 701 * 200 + 6 * 17 + 3),
+         0xd4e1d0fa714c698bull},
+        {"loud", noisePicture(300, 200, 65536), 0xbff07a41ea7969a3ull},
+        {"wide", noisePicture(20001, 7, 5000), 0xf1a25664aac35778ull},
+        // Rows of a multiple of 4 bytes: no padding between them.
+        {"unpadded", noisePicture(640, 300, 4097), 0xbada9b4f0212bb99ull},
+    };
+    for (const Case& c : cases) {
+        ScratchFolder dir;
+        dir.write("pic.bin", c.picture);
+        ASSERT_EQ(pixtor(dir, {"pic"}).status, 0) << c.label;
+        std::string bmp = dir.read("PIC.BMP");
+        EXPECT_EQ(fnv1a(bmp), c.hash) << c.label << ": 0x" << std::hex << fnv1a(bmp);
+    }
+}
+
 TEST(PixtorSizes, RowOffsetsAndSizesDoNotOverflow)
 {
     // The bottom row of the largest picture starts beyond 4 GB.
@@ -355,4 +397,16 @@ TEST(PixtorSizes, RowOffsetsAndSizesDoNotOverflow)
     EXPECT_EQ(converters::bmpRowBytes(1), 4u);
     EXPECT_EQ(converters::scaleSample(65535, 65535), 255);
     EXPECT_EQ(converters::scaleSample(0, 0), 0);
+}
+
+TEST(PixtorSizes, ScaleTableGivesEverySampleItsScaledByte)
+{
+    for (int largest : {0, 1, 2, 3, 100, 255, 256, 4095, 4096, 30000, 65534, 65535}) {
+        const std::vector<uint8_t> table = converters::bmpScaleTable(uint16_t(largest));
+        ASSERT_EQ(table.size(), 65536u);
+        for (int s = 0; s <= largest; ++s) {
+            ASSERT_EQ(table[s], converters::scaleSample(uint16_t(s), uint16_t(largest)))
+                << "sample " << s << " of largest " << largest;
+        }
+    }
 }

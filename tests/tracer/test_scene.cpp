@@ -126,16 +126,6 @@ RenderResult renderPicture(RendererKind kind, int16_t width, int16_t height, Scr
     return {picture.bytes(), outcome, file.failed()};
 }
 
-uint64_t fnv1a(const std::string& bytes)
-{
-    uint64_t hash = 14695981039346656037ull;
-    for (unsigned char c : bytes) {
-        hash ^= c;
-        hash *= 1099511628211ull;
-    }
-    return hash;
-}
-
 Colour bytes(int r, int g, int b)
 {
     return {static_cast<uint8_t>(r), static_cast<uint8_t>(g), static_cast<uint8_t>(b)};

@@ -12,6 +12,7 @@
 #include "scene/bound.h"
 #include "scene/light_source.h"
 #include "scene/primitive_base.h"
+#include "tests/support/fnv1a.h"
 #include "tracer/render_work.h"
 
 class TestScene {
@@ -96,8 +97,6 @@ struct RenderResult {
 };
 RenderResult renderPicture(RendererKind kind, int16_t width, int16_t height, ScreenHost& host,
                            bool dither = true);
-
-uint64_t fnv1a(const std::string& bytes);
 
 // A ray from origin along the unit direction of `direction`, colour 0.
 Ray rayFrom(const Vector3& origin, const Vector3& direction, int16_t inside = 0,

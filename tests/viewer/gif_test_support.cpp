@@ -26,17 +26,22 @@ TestPicture randomPicture(std::string label, int width, int height, int bits, ui
     return picture;
 }
 
+viewer::GifStatus writePicture(std::FILE* file, const TestPicture& picture)
+{
+    size_t at = 0;
+    auto source = [&]() -> int16_t {
+        return at < picture.indices.size() ? picture.indices[at++] : -1;
+    };
+    return viewer::writeGif(file, source, picture.width, picture.height, picture.bits,
+                            picture.palette);
+}
+
 viewer::GifStatus writePicture(const std::string& path, const TestPicture& picture)
 {
     std::FILE* file = std::fopen(path.c_str(), "wb");
     if (!file)
         return viewer::GifStatus::ScreenDescriptorFailed;
-    size_t at = 0;
-    auto source = [&]() -> int16_t {
-        return at < picture.indices.size() ? picture.indices[at++] : -1;
-    };
-    viewer::GifStatus status = viewer::writeGif(file, source, picture.width, picture.height,
-                                                picture.bits, picture.palette);
+    viewer::GifStatus status = writePicture(file, picture);
     std::fclose(file);
     return status;
 }

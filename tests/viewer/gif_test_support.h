@@ -3,6 +3,7 @@
 // produces (blocks and codes), written from the GIF format itself.
 
 #include <cstdint>
+#include <cstdio>
 #include <random>
 #include <string>
 #include <vector>
@@ -23,8 +24,9 @@ struct TestPicture {
 TestPicture randomPicture(std::string label, int width, int height, int bits, uint32_t seed,
                           int maxRun = 1);
 
-// Writes the picture with writeGif to `path`.
+// Writes the picture with writeGif to `path`, or to an open file.
 viewer::GifStatus writePicture(const std::string& path, const TestPicture& picture);
+viewer::GifStatus writePicture(std::FILE* file, const TestPicture& picture);
 
 // The parts of a GIF file as this writer lays them out.
 struct GifLayout {

@@ -244,23 +244,28 @@ TEST_F(GifWriterTest, WriteErrorsAreReturned)
     EXPECT_EQ(writeTo(true), GifStatus::CompressionFailed);
 }
 
-TEST(LzwCodeTable, ProbeEndsWhenEveryHashedSlotIsTaken)
+TEST(LzwCodeTable, KeepsEveryStringApartUpToTheLastFreeSlot)
 {
     viewer::LzwCodeTable table;
-    // Take every slot that the hash probe of (prefix 7, pixel 3) can reach.
-    const int prefix = 7, pixel = 3;
-    int h = ((pixel * 32) ^ prefix) % viewer::LZW_HASH_SIZE;
-    for (int k = 0; k < viewer::LZW_HASH_SIZE; ++k) {
-        table.store(h, 4000, 255, 300);
-        h = (h + 2 * k + 1) % viewer::LZW_HASH_SIZE;
+    // Every slot but one taken by distinct strings: each is found with its
+    // own code, and a string not stored finds the one empty slot (the probe
+    // wraps round the end of the table to reach it).
+    const int stored = viewer::LZW_HASH_SIZE - 1;
+    auto prefixOf = [](int k) { return k % 4096; };
+    auto pixelOf = [](int k) { return k / 4096 * 200 + 3; };
+    for (int k = 0; k < stored; ++k) {
+        int slot = table.findSlot(prefixOf(k), pixelOf(k));
+        ASSERT_EQ(table.codeAt(slot), 0) << "string " << k << " found before it was stored";
+        table.store(slot, prefixOf(k), pixelOf(k), 1 + k % 4095);
     }
-    int slot = table.findSlot(prefix, pixel);
-    ASSERT_GE(slot, 0);
-    ASSERT_LT(slot, viewer::LZW_HASH_SIZE);
-    EXPECT_EQ(table.codeAt(slot), 0);
-    table.store(slot, prefix, pixel, 1234);
-    EXPECT_EQ(table.findSlot(prefix, pixel), slot);
-    EXPECT_EQ(table.codeAt(table.findSlot(prefix, pixel)), 1234);
+    for (int k = 0; k < stored; ++k)
+        ASSERT_EQ(table.codeAt(table.findSlot(prefixOf(k), pixelOf(k))), 1 + k % 4095) << k;
+    const int prefix = 4095, pixel = 255;
+    ASSERT_EQ(table.codeAt(table.findSlot(prefix, pixel)), 0);
+    table.store(table.findSlot(prefix, pixel), prefix, pixel, 4095);
+    EXPECT_EQ(table.codeAt(table.findSlot(prefix, pixel)), 4095);
+
     table.clear();
-    EXPECT_EQ(table.codeAt(table.findSlot(prefix, pixel)), 0);
+    for (int k = 0; k < stored; k += 97)
+        EXPECT_EQ(table.codeAt(table.findSlot(prefixOf(k), pixelOf(k))), 0) << k;
 }
