@@ -6,6 +6,7 @@
 #include "tests/support/temp_folder.h"
 #include "tests/support/write_faults.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <gtest/gtest.h>
 #include <sys/mount.h>

@@ -9,7 +9,7 @@
 
 TEST(TraceImageFile, ThreeByTwoPictureIsFortyBytes)
 {
-    ScratchPicture picture;
+    TempPicture picture;
     TraceImageFile file(picture.file);
     ASSERT_TRUE(file.writeHeader(3, 2));
     RowBuffer top = {4096, 2048, 0, 1, 2, 3, 65535, 256, 255};
@@ -30,7 +30,7 @@ TEST(TraceImageFile, ThreeByTwoPictureIsFortyBytes)
 
 TEST(TraceImageFile, RowsRewrittenInPlaceAndReadBack)
 {
-    ScratchPicture picture;
+    TempPicture picture;
     TraceImageFile file(picture.file);
     ASSERT_TRUE(file.writeHeader(2, 3));
     for (uint16_t r = 0; r < 3; ++r)
@@ -54,7 +54,7 @@ TEST(TraceImageFile, RowsRewrittenInPlaceAndReadBack)
 TEST(TraceImageFile, ARowCutShortReadsItsWholeSamplesAndIsRecorded)
 {
     // One row of two pixels and three bytes of the next: a sample and a half.
-    ScratchPicture picture(words({2, 2, 1, 2, 3, 4, 5, 6, 0x1234}) + "\x77");
+    TempPicture picture(words({2, 2, 1, 2, 3, 4, 5, 6, 0x1234}) + "\x77");
     TraceImageFile file(picture.file);
     RowBuffer row(6, 9);
     file.readRowAt(2, 0, row);

@@ -66,7 +66,7 @@ TEST(TraceImageLayout, ASampleCutShortIsZeroOrItsLowByte)
         {"nothing", "", HalfSample::LowByte, 0, {0, 0, 0}},
     };
     for (const Case& c : cases) {
-        ScratchPicture picture(c.bytes);
+        TempPicture picture(c.bytes);
         RowBuffer samples(3, 0x5555);
         EXPECT_EQ(readSamples(picture.file, samples.data(), samples.size(), c.half), c.whole)
             << c.label;
@@ -76,7 +76,7 @@ TEST(TraceImageLayout, ASampleCutShortIsZeroOrItsLowByte)
 
 TEST(TraceImageReader, ReadsWhatTheWriterWrote)
 {
-    ScratchPicture picture;
+    TempPicture picture;
     {
         TraceImageFile file(picture.file);
         ASSERT_TRUE(file.writeHeader(2, 2));
@@ -120,7 +120,7 @@ TEST(TraceImageReader, AFileShorterThanItsHeaderHoldsNoPicture)
 {
     for (const std::string& bytes :
          {std::string(), std::string("\x01"), std::string("\x01\x00\x01", 3)}) {
-        ScratchPicture picture(bytes);
+        TempPicture picture(bytes);
         TraceImageReader reader(picture.file);
         int width = 0, height = 0;
         EXPECT_FALSE(reader.readHeader(width, height)) << bytes.size();
@@ -141,7 +141,7 @@ TEST(TraceImageReader, TheScanCountsEveryWholeWordToTheEnd)
         {"a pixel cut short", words({7, 300}), 300},
     };
     for (const Case& c : cases) {
-        ScratchPicture picture(words({1, 1}) + c.samples);
+        TempPicture picture(words({1, 1}) + c.samples);
         TraceImageReader reader(picture.file);
         int width = 0, height = 0;
         ASSERT_TRUE(reader.readHeader(width, height));
@@ -163,7 +163,7 @@ TEST(TraceImageReader, TheScanReadsPicturesLargerThanItsBlocks)
     for (size_t at : {count - 1, count / 2 + 1}) {
         std::string bytes = words({1, 1}) + samples;
         bytes.replace(4 + 2 * at, 2, word(0xabcd));
-        ScratchPicture picture(bytes);
+        TempPicture picture(bytes);
         TraceImageReader reader(picture.file);
         int width = 0, height = 0;
         ASSERT_TRUE(reader.readHeader(width, height));
@@ -188,7 +188,7 @@ TEST(TraceImageReader, RowsAFileLacksAreZeroAndAHalfSampleIsItsLowByte)
 {
     // Two rows of two pixels announced; the top row there, then one sample
     // and a half of the next.
-    ScratchPicture picture(words({2, 2, 10, 20, 30, 40, 50, 60, 255}) + "\x07");
+    TempPicture picture(words({2, 2, 10, 20, 30, 40, 50, 60, 255}) + "\x07");
     TraceImageReader reader(picture.file);
     RowBuffer rows(1, 9);
     ASSERT_TRUE(reader.readRows(2, 0, 2, rows));
