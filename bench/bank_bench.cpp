@@ -4,8 +4,10 @@
 // end lies in the other bank. Reported per preview: the remaps of the window
 // (each a system call) and the page faults of the process.
 #include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <sstream>
 #include <string>
-#include <sys/resource.h>
 
 #include <benchmark/benchmark.h>
 
@@ -28,11 +30,24 @@ public:
     void putPixel(int16_t x, int16_t y, uint8_t colour) override { ::putPixel(x, y, colour); }
 };
 
+// The page faults of the process so far, minor and major, from the kernel's
+// status line of the process: the fields after the program's name in
+// parentheses are state, ppid, pgrp, session, tty, tpgid, flags, minflt,
+// cminflt, majflt.
 long minorFaults()
 {
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return usage.ru_minflt + usage.ru_majflt;
+    std::ifstream in("/proc/self/stat");
+    const std::string line(std::istreambuf_iterator<char>(in), {});
+    const size_t name = line.rfind(')');
+    if (name == std::string::npos)
+        return 0;
+    std::istringstream fields(line.substr(name + 1));
+    std::string skipped;
+    for (int i = 0; i < 7; ++i)
+        fields >> skipped;
+    long minor = 0, childMinor = 0, major = 0;
+    fields >> minor >> childMinor >> major;
+    return minor + major;
 }
 
 // A smooth colour that leaves a quantisation error in every cell.

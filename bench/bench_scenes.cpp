@@ -2,9 +2,9 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
-
-#include <unistd.h>
+#include <random>
 
 #include "compiler/compile_pass.h"
 #include "compiler/error_box.h"
@@ -87,6 +87,21 @@ namespace {
     std::exit(1);
 }
 
+// A new folder of the benchmark's own under the temporary folder: a name
+// that is taken already is never used.
+std::filesystem::path scratchFolder()
+{
+    std::random_device seed;
+    const std::filesystem::path base = std::filesystem::temp_directory_path();
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        const std::filesystem::path folder = base / ("lumo-bench-" + std::to_string(seed()));
+        std::error_code error;
+        if (std::filesystem::create_directory(folder, error))
+            return folder;
+    }
+    fail("cannot make a scratch folder");
+}
+
 void showCompilerError(const char* text)
 {
     std::fprintf(stderr, "compiler: %s\n", text);
@@ -125,16 +140,14 @@ void setInitialCamera(int16_t pictureHeight)
 void prepareScene(const BenchScene& scene, int16_t pictureHeight)
 {
     startOnce();
-    char folder[] = "/tmp/lumo-bench-XXXXXX";
-    if (mkdtemp(folder) == nullptr)
-        fail("cannot make a scratch folder");
-    const std::string path = std::string(folder) + "/WORLD.WLD";
+    const std::filesystem::path folder = scratchFolder();
+    const std::string path = (folder / "WORLD.WLD").string();
     std::ofstream(path, std::ios::binary) << scene.world;
 
     std::string statements;
     const int precompiled = precompileToText(path.c_str(), statements);
-    std::remove(path.c_str());
-    rmdir(folder);
+    std::error_code ignored;
+    std::filesystem::remove_all(folder, ignored);
     if (precompiled != 0)
         fail(std::string("the pre-compile pass failed on ") + scene.name);
     errorMessage = nullptr;

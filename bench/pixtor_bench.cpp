@@ -1,16 +1,14 @@
 // PIXTOR's conversion of a 1280 x 960 picture file into a BMP file, as the
 // program does it: the file read, every sample scaled, the BMP written, the
-// progress shown (to /dev/null here). Into a new BMP file, and over the BMP
-// file of the run before.
+// progress shown (to /dev/null here; the results go to standard error). Into a
+// new BMP file, and over the BMP file of the run before.
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iostream>
 #include <string>
-#include <unistd.h>
 #include <vector>
-
-#include <fcntl.h>
 
 #include <benchmark/benchmark.h>
 
@@ -44,28 +42,6 @@ std::string tracePicture(int width, int height)
     return bytes;
 }
 
-// Standard output goes to /dev/null while it lives.
-class QuietStdout {
-public:
-    QuietStdout()
-    {
-        std::fflush(stdout);
-        saved_ = dup(STDOUT_FILENO);
-        int null = open("/dev/null", O_WRONLY);
-        dup2(null, STDOUT_FILENO);
-        close(null);
-    }
-    ~QuietStdout()
-    {
-        std::fflush(stdout);
-        dup2(saved_, STDOUT_FILENO);
-        close(saved_);
-    }
-
-private:
-    int saved_;
-};
-
 void convertPicture(benchmark::State& state)
 {
     const int width = int(state.range(0)), height = int(state.range(1));
@@ -82,17 +58,14 @@ void convertPicture(benchmark::State& state)
     fs::current_path(folder);
     char program[] = "pixtor", name[] = "pic";
     char* argv[] = {program, name, nullptr};
-    {
-        QuietStdout quiet;
-        for (auto _ : state) {
-            if (!replacing) {
-                state.PauseTiming();
-                fs::remove(folder / "PIC.BMP");
-                state.ResumeTiming();
-            }
-            if (converters::convertBinToBmp(2, argv) != 0)
-                state.SkipWithError("conversion failed");
+    for (auto _ : state) {
+        if (!replacing) {
+            state.PauseTiming();
+            fs::remove(folder / "PIC.BMP");
+            state.ResumeTiming();
         }
+        if (converters::convertBinToBmp(2, argv) != 0)
+            state.SkipWithError("conversion failed");
     }
     fs::current_path(home);
     fs::remove_all(folder);
@@ -109,4 +82,19 @@ BENCHMARK(convertPicture)
     ->Args({320, 240, 0})
     ->Unit(benchmark::kMillisecond);
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv)
+{
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    // PIXTOR writes its banner and progress to standard output, which goes
+    // to /dev/null for the whole run; the results are shown on standard error.
+    if (std::freopen("/dev/null", "w", stdout) == nullptr)
+        return 1;
+    benchmark::ConsoleReporter reporter(benchmark::ConsoleReporter::OO_Tabular);
+    reporter.SetOutputStream(&std::cerr);
+    reporter.SetErrorStream(&std::cerr);
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+    return 0;
+}

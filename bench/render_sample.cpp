@@ -14,6 +14,7 @@
 
 #include "bench_scenes.h"
 #include "process/fatal.h"
+#include "traceimage/trace_image.h"
 
 namespace {
 
@@ -83,18 +84,18 @@ int main(int argc, char** argv)
                  static_cast<int16_t>(height), picture);
 
     // Read the rows back and turn them into 8-bit RGB
-    std::vector<uint8_t> rgb(3 * static_cast<size_t>(width) * height);
-    std::vector<unsigned char> bytes(rgb.size() * 2);
-    std::fseek(picture, 4, SEEK_SET);
-    const bool complete = std::fread(bytes.data(), 1, bytes.size(), picture) == bytes.size();
+    RowBuffer samples(3 * static_cast<size_t>(width) * height);
+    std::fseek(picture, TRACE_IMAGE_HEADER_BYTES, SEEK_SET);
+    const bool complete = readSamples(picture, samples.data(), samples.size()) == samples.size();
     std::fclose(picture);
     if (!complete) {
         std::fprintf(stderr, "render_sample: the picture file is short\n");
         return 1;
     }
+    std::vector<uint8_t> rgb(samples.size());
     for (size_t i = 0; i < rgb.size(); ++i) {
-        const unsigned sample = bytes[2 * i] | (bytes[2 * i + 1] << 8);
-        rgb[i] = static_cast<uint8_t>(sample >= 4096 ? 255 : sample * 255 / 4096);
+        const unsigned sample = samples[i];
+        rgb[i] = static_cast<uint8_t>(sample >= PIXEL_SCALE ? 255 : sample * 255 / PIXEL_SCALE);
     }
     if (!writePng(argv[1], width, height, rgb)) {
         std::fprintf(stderr, "render_sample: cannot write %s\n", argv[1]);

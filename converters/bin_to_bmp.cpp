@@ -2,29 +2,17 @@
 
 #include "converters/output_file.h"
 #include "platform/core/dos_file.h"
+#include "traceimage/trace_image_reader.h"
 
 #include <algorithm>
 #include <array>
-#include <bit>
 #include <cctype>
 #include <cstdio>
 #include <cstring>
-#include <emmintrin.h>
-#include <sys/types.h>
 #include <vector>
 
 namespace converters {
 namespace {
-
-static_assert(sizeof(off_t) >= 8, "picture files over 2 GB need 64-bit file offsets");
-
-constexpr uint32_t TRACE_HEADER_BYTES = 4;
-constexpr uint32_t TRACE_PIXEL_BYTES = 6;
-
-uint16_t wordAt(const uint8_t* bytes)
-{
-    return static_cast<uint16_t>(bytes[0] | bytes[1] << 8);
-}
 
 void putLong(uint8_t* at, uint32_t value)
 {
@@ -37,86 +25,9 @@ bool isHelpSwitch(std::string_view arg)
     return arg.size() == 2 && (arg[0] == '-' || arg[0] == '/') && (arg[1] == '?' || arg[1] == 'H');
 }
 
-// Samples are little-endian words, as this host keeps them in memory.
-static_assert(std::endian::native == std::endian::little);
-
-// The bytes read from the picture file at a time.
-constexpr size_t READ_CHUNK_BYTES = 256 * 1024;
-
-// The largest of `count` words, compared unsigned.
-uint16_t largestOf(const uint16_t* words, size_t count)
-{
-    // Eight words at a time; SSE2 has no unsigned 16-bit maximum, but
-    // max(a, b) = (a -sat b) + b with unsigned saturation.
-    __m128i lanes = _mm_setzero_si128();
-    size_t i = 0;
-    for (; i + 8 <= count; i += 8) {
-        __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(words + i));
-        lanes = _mm_add_epi16(_mm_subs_epu16(lanes, v), v);
-    }
-    alignas(16) uint16_t lane[8];
-    _mm_store_si128(reinterpret_cast<__m128i*>(lane), lanes);
-    uint16_t largest = 0;
-    for (uint16_t value : lane)
-        largest = std::max(largest, value);
-    for (; i < count; ++i)
-        largest = std::max(largest, words[i]);
-    return largest;
-}
-
-// The samples after the header: the largest of them, found in one pass over
-// the file, and then the rows for the conversion, read block by block.
-class PictureSamples {
-public:
-    PictureSamples(std::FILE* in, int width) : in_(in), width_(width) {}
-
-    // Reads every sample once, to the end of the file, and finds the largest;
-    // a last odd byte is no word. False on a read error.
-    bool scan()
-    {
-        std::vector<uint16_t> chunk(READ_CHUNK_BYTES / 2);
-        auto* bytes = reinterpret_cast<uint8_t*>(chunk.data());
-        size_t carried = 0; // a byte left over from the previous chunk
-        for (;;) {
-            size_t got = std::fread(bytes + carried, 1, READ_CHUNK_BYTES - carried, in_);
-            if (got == 0)
-                break;
-            size_t total = carried + got;
-            largest_ = std::max(largest_, largestOf(chunk.data(), total / 2));
-            carried = total % 2;
-            if (carried)
-                bytes[0] = bytes[total - 1];
-        }
-        return !std::ferror(in_);
-    }
-
-    uint16_t largest() const { return largest_; }
-
-    // The samples of `count` rows from row `top`. A file shorter than its
-    // header promises gives 0 for the samples it lacks, not the samples of
-    // other rows. Valid until the next call; false when the file could not
-    // be read there.
-    bool rows(int top, int count, const uint16_t*& samples)
-    {
-        const size_t wanted = TRACE_PIXEL_BYTES * size_t(width_) * size_t(count);
-        block_.resize(wanted / 2);
-        auto* bytes = reinterpret_cast<uint8_t*>(block_.data());
-        size_t got = 0;
-        const bool readable =
-            fseeko(in_, static_cast<off_t>(traceRowOffset(width_, top)), SEEK_SET) == 0;
-        if (readable)
-            got = std::fread(bytes, 1, wanted, in_);
-        std::fill(bytes + got, bytes + wanted, 0);
-        samples = block_.data();
-        return readable && !std::ferror(in_);
-    }
-
-private:
-    std::FILE* in_;
-    int width_;
-    uint16_t largest_ = 0;
-    std::vector<uint16_t> block_;
-};
+// The picture bytes converted at a time: one read and one write for each
+// block of rows.
+constexpr size_t BLOCK_BYTES = 256 * 1024;
 
 // The progress after each row, "\b\b\b\b%3d%%", gathered while the figure
 // stays the same and shown when it changes: the same text, in fewer writes.
@@ -175,12 +86,6 @@ std::optional<std::string> parseBmpConverterArguments(int argc, char** argv)
 uint32_t bmpRowBytes(int width)
 {
     return (3 * static_cast<uint32_t>(width) + 3) / 4 * 4;
-}
-
-uint64_t traceRowOffset(int width, int row)
-{
-    return TRACE_HEADER_BYTES +
-           uint64_t{TRACE_PIXEL_BYTES} * static_cast<uint64_t>(width) * static_cast<uint64_t>(row);
 }
 
 std::vector<uint8_t> bmpScaleTable(uint16_t largest)
@@ -259,17 +164,16 @@ int convertBinToBmp(int argc, char** argv)
         return 1;
     };
 
-    uint8_t header[TRACE_HEADER_BYTES];
-    if (std::fread(header, 1, sizeof header, in) != sizeof header)
+    TraceImageReader picture(in);
+    int width = 0, height = 0;
+    if (!picture.readHeader(width, height))
         return fail("\n The file is too short to hold a picture.\n");
-    int width = static_cast<int16_t>(wordAt(header));
-    int height = static_cast<int16_t>(wordAt(header + 2));
     if (width <= 0 || height <= 0) {
         return fail("\n Bad picture size " + std::to_string(width) + " x " +
                     std::to_string(height) + ".\n");
     }
-    PictureSamples samples(in, width);
-    if (!samples.scan())
+    const SampleScan scan = picture.scanSamples();
+    if (scan.readFailed)
         return fail("\n Unable to read file.\n");
 
     std::string outputName = bmpOutputName(name);
@@ -280,26 +184,28 @@ int convertBinToBmp(int argc, char** argv)
         return fail("Error opening output file.");
 
     writeBmpHeader(out, width, height);
-    const std::vector<uint8_t> scaled = bmpScaleTable(samples.largest());
+    const std::vector<uint8_t> scaled = bmpScaleTable(scan.largest);
     const size_t rowBytes = bmpRowBytes(width);
     // Rows go in blocks: one read and one write for each block of rows.
     const size_t pictureRowBytes = TRACE_PIXEL_BYTES * static_cast<size_t>(width);
     const int blockRows =
-        static_cast<int>(std::clamp<size_t>(READ_CHUNK_BYTES / pictureRowBytes, 1, size_t(height)));
+        static_cast<int>(std::clamp<size_t>(BLOCK_BYTES / pictureRowBytes, 1, size_t(height)));
     // One byte more: each pixel is stored as four bytes, the fourth a zero
     // that the next pixel, the next row or the padding takes.
     std::vector<uint8_t> rows(rowBytes * static_cast<size_t>(blockRows) + 1, 0);
     RowProgress progress(height);
+    RowBuffer block;
     bool readFailed = false;
     // BMP rows go from the bottom of the picture up to its top.
     for (int bottom = height - 1; bottom >= 0; bottom -= blockRows) {
         const int top = std::max(0, bottom - blockRows + 1);
-        const uint16_t* block = nullptr;
-        if (!samples.rows(top, bottom - top + 1, block))
+        // A file shorter than its header promises gives 0 for the samples it
+        // lacks, not the samples of other rows.
+        if (!picture.readRows(width, top, bottom - top + 1, block))
             readFailed = true;
         uint8_t* row = rows.data();
         for (int r = bottom; r >= top; --r, row += rowBytes) {
-            const uint16_t* pixel = block + 3 * static_cast<size_t>(width) * size_t(r - top);
+            const uint16_t* pixel = block.data() + 3 * static_cast<size_t>(width) * size_t(r - top);
             for (int x = 0; x < width; ++x, pixel += 3) {
                 // Blue, green, red, 0.
                 const uint32_t bgr = uint32_t{scaled[pixel[2]]} | uint32_t{scaled[pixel[1]]} << 8 |

@@ -29,9 +29,6 @@ constexpr uint32_t BMP_HEADER_BYTES = 54;
 // The bytes of one BMP row: three per pixel, rounded up to a multiple of 4.
 uint32_t bmpRowBytes(int width);
 
-// Where row r (0 the top row) of a picture file starts.
-uint64_t traceRowOffset(int width, int row);
-
 // A sample as a BMP byte, with `largest` the largest sample of the file.
 uint8_t scaleSample(uint16_t sample, uint16_t largest);
 

@@ -5,8 +5,8 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
-#include <unistd.h>
 
+#include "platform/core/dos_folder.h"
 #include "platform/core/safe_file.h"
 #include "textkit/colours.h"
 #include "textkit/system.h"
@@ -156,11 +156,7 @@ ConfigurationCheck decodeConfiguration(std::string_view bytes, EditorConfigurati
 
 std::string programFolder()
 {
-    char path[4096];
-    const ssize_t n = ::readlink("/proc/self/exe", path, sizeof path - 1);
-    if (n <= 0)
-        return "";
-    const std::string exe(path, static_cast<size_t>(n));
+    const std::string exe = dos::programPath();
     const size_t cut = exe.rfind('/');
     return cut == std::string::npos ? "" : exe.substr(0, cut + 1);
 }

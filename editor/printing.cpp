@@ -6,11 +6,11 @@
 #include <cerrno>
 #include <cstring>
 #include <strings.h>
-#include <sys/stat.h>
 
 #include "editor/config_file.h"
 #include "editor/editor_app.h"
 #include "platform/core/dos_file.h"
+#include "platform/core/dos_folder.h"
 #include "platform/core/safe_file.h"
 
 const char* const printerPortNames[PRINTER_PORT_COUNT + 1] = {
@@ -55,8 +55,9 @@ std::string trimmed(std::string s)
 bool openSpoolFile(const std::string& name, dos::SafeFile& spool)
 {
     const std::string host = dos::findPath(name).value_or(name);
-    struct stat st;
-    if (::lstat(host.c_str(), &st) == 0 && !S_ISREG(st.st_mode) && !S_ISLNK(st.st_mode))
+    const dos::EntryKind kind = dos::entryKind(host, dos::LinkRule::Refuse);
+    if (kind != dos::EntryKind::None && kind != dos::EntryKind::File &&
+        kind != dos::EntryKind::Link)
         return false;
     return spool.open(host, dos::NameKind::Host);
 }

@@ -53,7 +53,8 @@ void setGreyRampPalette();
 // The screen file: width and height bytes, then the rows of the area
 // (0, 0)-(width - 1, height - 1). Return 0 on success; saveScreenFile 1 when
 // the file cannot be created, 6 when the size does not fit a byte or the
-// screen, or a write fails; loadScreenFile 1 when the file cannot be opened,
-// 3 when it is cut short, larger than the screen, or memory runs out.
+// screen, or a write fails (an earlier file of that name is kept whole then);
+// loadScreenFile 1 when the file cannot be opened, 3 when it is cut short,
+// larger than the screen, or memory runs out.
 int16_t saveScreenFile(int16_t width, int16_t height, const char* path);
 int16_t loadScreenFile(int16_t& width, int16_t& height, const char* path);

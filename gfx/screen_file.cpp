@@ -4,6 +4,7 @@
 #include "gfx/drawing.h"
 #include "gfx/svga.h"
 #include "platform/core/dos_file.h"
+#include "platform/core/safe_file.h"
 
 #include <cstdio>
 #include <memory>
@@ -29,10 +30,11 @@ int16_t saveScreenFile(int16_t width, int16_t height, const char* path)
     if (width < 0 || height < 0 || width > LARGEST_SIDE || height > LARGEST_SIDE ||
         width > screenWidth || height > screenHeight)
         return 6;
-    File file(dos::openFile(path, "wb"));
-    if (!file)
+    // The file takes the place of an earlier one only when it is whole.
+    dos::SafeFile file;
+    if (!file.open(path))
         return 1;
-    if (std::fputc(width, file.get()) == EOF || std::fputc(height, file.get()) == EOF)
+    if (std::fputc(width, file.file()) == EOF || std::fputc(height, file.file()) == EOF)
         return 6;
     std::unique_ptr<uint8_t[]> buffer(new (std::nothrow) uint8_t[size_t(width) * BLOCK_ROWS + 1]);
     if (!buffer)
@@ -42,12 +44,10 @@ int16_t saveScreenFile(int16_t width, int16_t height, const char* path)
         setClipRect(0, s16(top), width, s16(top + rows));
         getImage(buffer.get());
         size_t bytes = size_t(width) * rows;
-        if (std::fwrite(buffer.get(), 1, bytes, file.get()) != bytes)
+        if (std::fwrite(buffer.get(), 1, bytes, file.file()) != bytes)
             return 6;
     }
-    if (std::fclose(file.release()) != 0)
-        return 6;
-    return 0;
+    return file.commit() ? 0 : 6;
 }
 
 int16_t loadScreenFile(int16_t& width, int16_t& height, const char* path)

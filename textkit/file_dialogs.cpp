@@ -2,13 +2,11 @@
 
 #include "textkit/file_dialogs.h"
 
-#include <cerrno>
 #include <cstring>
 #include <optional>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include "platform/core/dos_file.h"
+#include "platform/core/dos_folder.h"
 #include "textkit/boxes.h"
 #include "textkit/dialogs.h"
 #include "textkit/files.h"
@@ -44,12 +42,6 @@ struct FileDialogState {
     bool saving = false;
 } state;
 
-std::string currentDirectory()
-{
-    char buffer[4096];
-    return ::getcwd(buffer, sizeof buffer) ? buffer : "/";
-}
-
 bool hasWildcard(const std::string& s)
 {
     return s.find_first_of("*?") != std::string::npos;
@@ -58,14 +50,14 @@ bool hasWildcard(const std::string& s)
 bool changeDirectory(const std::string& dir)
 {
     const auto host = dos::findPath(dir);
-    return host && ::chdir(host->c_str()) == 0;
+    return host && dos::changeFolder(*host);
 }
 
 void fill(KitWindow* w)
 {
     KitWindow* path = findControlWindow(w, ID_PATH, TEXT);
     if (path) {
-        path->text = currentDirectory();
+        path->text = dos::currentFolder();
         path->literalText = true;
     }
     KitWindow* files = findControlWindow(w, ID_FILES, LISTBOX);
@@ -77,18 +69,12 @@ void fill(KitWindow* w)
     }
     if (dirs) {
         sendWindowMessage(dirs, CLEARTEXT, 0, 0);
-        if (currentDirectory() != "/")
+        if (dos::currentFolder() != "/")
             sendWindowMessage(dirs, ADDTEXT, reinterpret_cast<long>(".."), 0);
         for (const std::string& n : listDirectory("", "*", true))
             sendWindowMessage(dirs, ADDTEXT, reinterpret_cast<long>(n.c_str()), 0);
     }
     invalidateScreen();
-}
-
-bool isDirectory(const std::string& hostPath)
-{
-    struct stat st;
-    return ::stat(hostPath.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
 // A name as a message shows it: a very long one is cut short.
@@ -102,16 +88,12 @@ std::string shownName(const std::string& name)
 // nothing when it can. `found` is the existing entry of that name, if any.
 std::string whyNotSaveable(const std::string& name, const std::optional<std::string>& found)
 {
-    if (found) {
-        if (!dos::isRegularFile(*found))
-            return "It is not a regular file";
-        return ::access(found->c_str(), W_OK) == 0 ? "" : std::strerror(errno);
-    }
-    // A new name: it must be one the directory can hold (not too long) and
-    // the directory must take new files.
-    if (::access(name.c_str(), F_OK) != 0 && errno != ENOENT)
-        return std::strerror(errno);
-    return ::access(".", W_OK | X_OK) == 0 ? "" : std::strerror(errno);
+    if (found && !dos::isRegularFile(*found))
+        return "It is not a regular file";
+    // A new name must be one the directory can hold (not too long) and the
+    // directory must take new files.
+    const int error = dos::writeAccessError(found ? *found : name);
+    return error == 0 ? "" : std::strerror(error);
 }
 
 // Says why the name in the field cannot be used and offers it again,
@@ -159,7 +141,8 @@ bool accept(KitWindow* w)
         putDialogItemText(w, ID_FILENAME, last.c_str());
     }
     const std::optional<std::string> found = last.empty() ? std::nullopt : dos::findPath(last);
-    if (last.empty() || hasWildcard(last) || (found && isDirectory(*found))) {
+    if (last.empty() || hasWildcard(last) ||
+        (found && dos::entryKind(*found) == dos::EntryKind::Folder)) {
         if (hasWildcard(last))
             state.pattern = last;
         else if (found)
@@ -226,12 +209,11 @@ bool run(const char* title, const char* pattern, const char* initial, bool savin
     state.initial = initial && *initial ? initial : state.pattern;
     state.chosen.clear();
     state.saving = saving;
-    const std::string start = currentDirectory();
+    const std::string start = dos::currentFolder();
     const DialogTemplate dlg = openDialog(title);
     if (!runDialogBox(applicationWindow, &dlg, true, fileDialogProcedure) || state.chosen.empty()) {
-        if (::chdir(start.c_str()) != 0) {
-            // The directory went away meanwhile; stay where the dialog ended.
-        }
+        // When the directory went away meanwhile, the dialog's last one stays.
+        dos::changeFolder(start);
         return false;
     }
     chosen = state.chosen;

@@ -7,11 +7,9 @@
 #include <cctype>
 #include <cerrno>
 #include <cstring>
-#include <dirent.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include "platform/core/dos_file.h"
+#include "platform/core/dos_folder.h"
 #include "textkit/boxes.h"
 #include "textkit/system.h"
 
@@ -23,15 +21,6 @@ struct CriticalError {
     std::string directory;
     int code = 0;
 } criticalError;
-
-std::string currentDirectory()
-{
-    std::string buffer(4096, '\0');
-    if (!::getcwd(buffer.data(), buffer.size()))
-        return "/";
-    buffer.resize(std::strlen(buffer.c_str()));
-    return buffer;
-}
 
 char lower(char c)
 {
@@ -88,24 +77,17 @@ std::string hostDirectory(const std::string& directory)
 bool readDirectory(const std::string& host, std::string_view pattern, bool directories,
                    std::vector<std::string>& names, int& error)
 {
-    DIR* d = ::opendir(host.c_str());
-    if (!d) {
-        error = errno;
+    std::vector<dos::FolderEntry> entries;
+    if (!dos::listFolder(host, entries, error))
         return false;
+    for (const dos::FolderEntry& e : entries) {
+        if (e.name[0] == '.')
+            continue;
+        const bool wanted = directories ? e.kind == dos::EntryKind::Folder
+                                        : e.kind == dos::EntryKind::File && match(e.name, pattern);
+        if (wanted)
+            names.push_back(e.name);
     }
-    while (const dirent* e = ::readdir(d)) {
-        const std::string name = e->d_name;
-        if (name.empty() || name[0] == '.')
-            continue;
-        struct stat st;
-        const std::string path = host == "/" ? "/" + name : host + "/" + name;
-        if (::stat(path.c_str(), &st) != 0)
-            continue;
-        if (directories ? !S_ISDIR(st.st_mode) : !(S_ISREG(st.st_mode) && match(name, pattern)))
-            continue;
-        names.push_back(name);
-    }
-    ::closedir(d);
     std::sort(names.begin(), names.end(), [](const std::string& a, const std::string& b) {
         const auto key = [](const std::string& s) {
             std::string k = s;
@@ -129,7 +111,7 @@ std::string expandFileSpec(std::string_view spec)
         s.erase(0, 2);
     const bool directoryPart = s.empty() || s.back() == '/';
     if (s.empty() || s[0] != '/')
-        s = currentDirectory() + "/" + s;
+        s = dos::currentFolder() + "/" + s;
     std::vector<std::string> parts;
     size_t start = 0;
     while (start <= s.size()) {

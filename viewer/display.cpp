@@ -133,7 +133,7 @@ void show332(ViewerScreen& screen, TraceImageReader& reader, const PictureScale&
     }
 
     TraceSamples samples;
-    off_t rowStart = 0;
+    int64_t rowStart = 0;
     for (int y = 0; y < rows; ++y) {
         for (int c = 0; c < 3; ++c) {
             std::swap(current[c], next[c]);
@@ -199,8 +199,9 @@ PictureScale showTraceImage(ViewerScreen& screen, std::FILE* file, int16_t mode,
     PictureScale picture;
     if (!reader.readHeader(picture.width, picture.height))
         picture.width = picture.height = 0;
-    // D in 32 bits: a largest sample of 65535 gives 65536, not 0.
-    picture.divisor = reader.largestSample() + 1;
+    // D in 32 bits: a largest sample of 65535 gives 65536, not 0. A read
+    // error ends the scan; the samples before it count.
+    picture.divisor = uint32_t{reader.scanSamples().largest} + 1;
     showPicture(screen, reader, picture, mode, method, gifPalette);
     return picture;
 }

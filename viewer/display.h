@@ -6,8 +6,8 @@
 
 #include <cstdint>
 
+#include "traceimage/trace_image_reader.h"
 #include "viewer/gif_writer.h"
-#include "viewer/trace_image.h"
 #include "viewer/viewer_screen.h"
 
 namespace viewer {

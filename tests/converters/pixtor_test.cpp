@@ -4,6 +4,7 @@
 #include "tests/support/fnv1a.h"
 
 #include "converters/bin_to_bmp.h"
+#include "traceimage/trace_image.h"
 
 #include <array>
 #include <cstdint>
@@ -392,7 +393,7 @@ TEST(Pixtor, LargePicturesKeepTheirBytes)
 TEST(PixtorSizes, RowOffsetsAndSizesDoNotOverflow)
 {
     // The bottom row of the largest picture starts beyond 4 GB.
-    EXPECT_EQ(converters::traceRowOffset(32767, 32766), 4u + 6ull * 32767 * 32766);
+    EXPECT_EQ(traceRowOffset(32767, 32766), int64_t{4} + int64_t{6} * 32767 * 32766);
     EXPECT_EQ(converters::bmpRowBytes(32767), 98304u);
     EXPECT_EQ(converters::bmpRowBytes(1), 4u);
     EXPECT_EQ(converters::scaleSample(65535, 65535), 255);

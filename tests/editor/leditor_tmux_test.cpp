@@ -189,6 +189,12 @@ TEST(LeditorInTmux, OpenAndSaveAsTakeTypedNames)
     tmux.send("NEW.WLD Enter");
     ASSERT_TRUE(tmux.waitUntilGone("Save As", screen)) << screen;
     ASSERT_TRUE(tmux.waitFor("NEW.WLD", screen)) << screen;
+    // The title changes before the file is written; the editor takes the
+    // next key only when the save is done.
+    tmux.send("M-f");
+    ASSERT_TRUE(tmux.waitFor("Printer setup", screen)) << screen;
+    tmux.send("Escape");
+    ASSERT_TRUE(tmux.waitUntilGone("Printer setup", screen)) << screen;
     EXPECT_EQ(folder.read("NEW.WLD"), "SPHERE 1 2 3\r\n");
     EXPECT_EQ(folder.read("WORLD.WLD"), "SPHERE 1 2 3\r\n");
 

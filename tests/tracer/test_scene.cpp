@@ -88,28 +88,6 @@ bool ScreenHost::stopRequested()
     return stopAtPoll >= 0 && polls >= stopAtPoll;
 }
 
-TempPicture::TempPicture() : file(std::tmpfile()) {}
-
-TempPicture::~TempPicture()
-{
-    if (file != nullptr)
-        std::fclose(file);
-}
-
-std::string TempPicture::bytes()
-{
-    std::fflush(file);
-    const long here = std::ftell(file);
-    std::fseek(file, 0, SEEK_END);
-    const long size = std::ftell(file);
-    std::string out(static_cast<size_t>(size), '\0');
-    std::fseek(file, 0, SEEK_SET);
-    const size_t got = std::fread(out.data(), 1, out.size(), file);
-    out.resize(got);
-    std::fseek(file, here, SEEK_SET);
-    return out;
-}
-
 RenderResult renderPicture(RendererKind kind, int16_t width, int16_t height, ScreenHost& host,
                            bool dither)
 {

@@ -13,6 +13,7 @@
 #include "scene/light_source.h"
 #include "scene/primitive_base.h"
 #include "tests/support/fnv1a.h"
+#include "tests/support/temp_picture.h"
 #include "tracer/render_work.h"
 
 class TestScene {
@@ -74,19 +75,6 @@ public:
     long stopAtPoll = -1; // the poll (counted from 1) that asks to stop
     long polls = 0;
     long writes = 0;
-};
-
-// A picture file in memory of the host: a temporary file that goes with it.
-class TempPicture {
-public:
-    TempPicture();
-    ~TempPicture();
-    TempPicture(const TempPicture&) = delete;
-    TempPicture& operator=(const TempPicture&) = delete;
-
-    std::FILE* file;
-    // Everything written so far.
-    std::string bytes();
 };
 
 // The whole file of a render: header and rows.

@@ -1,0 +1,106 @@
+// Screen files when writing fails: the earlier file stays as it was and no
+// temporary file is left; a link at the name is replaced, its target kept.
+
+#include "gfx/drawing.h"
+#include "gfx/svga.h"
+#include "screen_support.h"
+#include "tests/support/temp_folder.h"
+#include "tests/support/write_faults.h"
+
+#include <gtest/gtest.h>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr int WIDTH = 255, HEIGHT = 230;
+
+class ScreenFileTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        screen_test::useScreen(CHIP_VESA, 0x101);
+        for (int y = 0; y < HEIGHT; ++y)
+            for (int x = 0; x < WIDTH; ++x)
+                putPixel(static_cast<int16_t>(x), static_cast<int16_t>(y),
+                         static_cast<int16_t>(x * 3 ^ y));
+    }
+    void TearDown() override { dos::resetSafeFileFaults(); }
+
+    // What the screen file of the area holds, built from the pixels drawn.
+    static std::string expectedBytes()
+    {
+        std::string bytes = {static_cast<char>(WIDTH), static_cast<char>(HEIGHT)};
+        for (int y = 0; y < HEIGHT; ++y)
+            for (int x = 0; x < WIDTH; ++x)
+                bytes.push_back(static_cast<char>(x * 3 ^ y));
+        return bytes;
+    }
+
+    static int16_t save(const std::string& path)
+    {
+        return saveScreenFile(WIDTH, HEIGHT, path.c_str());
+    }
+
+    TempFolder folder{"screen_file"};
+};
+
+TEST_F(ScreenFileTest, AFailedWriteLeavesTheEarlierFile)
+{
+    const std::string path = folder.file("SHOT.SCR");
+    const int blocks = countBlockWrites([&] { ASSERT_EQ(save(path), 0); });
+    ASSERT_GE(blocks, 3);
+    ASSERT_EQ(folder.read("SHOT.SCR"), expectedBytes());
+    for (const WriteFault& fault : writeFaults(blocks)) {
+        folder.write("SHOT.SCR", "an earlier screen");
+        planWriteFault(fault);
+        EXPECT_EQ(save(path), 6) << fault.label;
+        EXPECT_EQ(folder.read("SHOT.SCR"), "an earlier screen") << fault.label;
+        EXPECT_EQ(folderNames(folder.path()), std::vector<std::string>{"SHOT.SCR"}) << fault.label;
+    }
+    // With no earlier file, a failure leaves no file at all; a file that
+    // cannot even be begun answers 1.
+    fs::remove(path);
+    planWriteFault(writeFaults(blocks)[1]);
+    EXPECT_EQ(save(path), 6);
+    planWriteFault({"create", dos::SafeFileStep::Create, 1});
+    EXPECT_EQ(save(path), 1);
+    EXPECT_TRUE(folderNames(folder.path()).empty());
+}
+
+TEST_F(ScreenFileTest, TheNameIsLookedUpAsADosName)
+{
+    folder.write("Shot.Scr", "an earlier screen");
+    ASSERT_EQ(save(folder.file("SHOT.SCR")), 0);
+    EXPECT_EQ(folderNames(folder.path()), std::vector<std::string>{"Shot.Scr"});
+    EXPECT_EQ(folder.read("Shot.Scr"), expectedBytes());
+    // A folder at the name is never written.
+    fs::create_directory(folder.path() / "DIR.SCR");
+    EXPECT_EQ(save(folder.file("DIR.SCR")), 1);
+    EXPECT_TRUE(fs::is_empty(folder.path() / "DIR.SCR"));
+}
+
+TEST_F(ScreenFileTest, ALinkAtTheNameIsReplacedAndItsTargetKept)
+{
+    folder.write("target", "keep me");
+    fs::create_symlink("target", folder.path() / "SHOT.SCR");
+    ASSERT_EQ(save(folder.file("SHOT.SCR")), 0);
+    EXPECT_FALSE(fs::is_symlink(folder.path() / "SHOT.SCR"));
+    EXPECT_EQ(folder.read("SHOT.SCR"), expectedBytes());
+    EXPECT_EQ(folder.read("target"), "keep me");
+}
+
+TEST_F(ScreenFileTest, AFullDiskLeavesTheEarlierFile)
+{
+    SmallTmpfs disk(256 * 1024);
+    if (!disk.mounted())
+        GTEST_SKIP() << "needs root and a tmpfs mount";
+    const fs::path path = disk.path() / "SHOT.SCR";
+    std::ofstream(path, std::ios::binary) << "an earlier screen";
+    disk.fill(8 * 1024);
+    EXPECT_EQ(save(path.string()), 6);
+    EXPECT_EQ(fileBytes(path), "an earlier screen");
+    EXPECT_EQ(folderNames(disk.path()), (std::vector<std::string>{"SHOT.SCR", "filler"}));
+}
+
+} // namespace
