@@ -15,9 +15,15 @@
 namespace {
 
 // The preview's focal length is twice the screen height.
-int16_t focalLength() { return static_cast<int16_t>(2 * screenHeight); }
+int16_t focalLength()
+{
+    return static_cast<int16_t>(2 * screenHeight);
+}
 
-bool inPreview(PrimitiveBase* object) { return !isLight(object) && !isTexture(object); }
+bool inPreview(PrimitiveBase* object)
+{
+    return !isLight(object) && !isTexture(object);
+}
 
 // What one object's mesh needs of a chunk.
 struct MeshSize {
@@ -70,8 +76,7 @@ void makeChunk(Plan& plan)
 
 // The node's objects, then its children, then its siblings, visited without
 // recursion over siblings so that long sibling lists cannot exhaust the stack.
-template <typename Visit>
-int walkTree(Bound* node, Visit& visit)
+template <typename Visit> int walkTree(Bound* node, Visit& visit)
 {
     for (; node; node = node->nextSibling) {
         for (PrimitiveBase* object = node->objects; object; object = object->boundNext) {

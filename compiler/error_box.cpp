@@ -6,7 +6,10 @@ static ErrorBoxSink& errorBoxSink()
     return sink;
 }
 
-void setErrorBoxSink(ErrorBoxSink sink) { errorBoxSink() = std::move(sink); }
+void setErrorBoxSink(ErrorBoxSink sink)
+{
+    errorBoxSink() = std::move(sink);
+}
 
 void showErrorBox(const char* text)
 {

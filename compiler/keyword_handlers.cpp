@@ -25,7 +25,10 @@ constexpr double COLOUR_SCALE = 255.0;
 constexpr double PI = 3.141592653589793;
 constexpr Colour WHITE = {255, 255, 255};
 
-Vector3 point(const double* a) { return {a[0], a[1], a[2]}; }
+Vector3 point(const double* a)
+{
+    return {a[0], a[1], a[2]};
+}
 
 // The low eight bits of an integer value, as two's complement keeps them:
 // its remainder modulo 256.
@@ -67,7 +70,10 @@ uint8_t attributeByte(double v)
     return static_cast<uint8_t>(t);
 }
 
-Colour colourOf(const double* a) { return {colourByte(a[0]), colourByte(a[1]), colourByte(a[2])}; }
+Colour colourOf(const double* a)
+{
+    return {colourByte(a[0]), colourByte(a[1]), colourByte(a[2])};
+}
 
 // Links objects made by one statement so that the first becomes the head.
 int16_t linkRun(std::initializer_list<PrimitiveBase*> objects)
@@ -78,10 +84,16 @@ int16_t linkRun(std::initializer_list<PrimitiveBase*> objects)
     return static_cast<int16_t>(run.size());
 }
 
-bool samePoint(const double* p, const double* q) { return p[0] == q[0] && p[1] == q[1] && p[2] == q[2]; }
+bool samePoint(const double* p, const double* q)
+{
+    return p[0] == q[0] && p[1] == q[1] && p[2] == q[2];
+}
 
 // (p - q) / |p - q|: the normal of an end disk at p, facing away from q.
-Vector3 unitFrom(const double* p, const double* q) { return unit(point(p) - point(q)); }
+Vector3 unitFrom(const double* p, const double* q)
+{
+    return unit(point(p) - point(q));
+}
 
 int16_t buildLight(int16_t n, double* a)
 {
@@ -312,8 +324,7 @@ int16_t setAmbient(int16_t n, double* a)
 }
 
 // Applies `change` to the k newest objects, from the head of objectList.
-template <typename Change>
-int16_t eachTarget(int16_t k, Change change)
+template <typename Change> int16_t eachTarget(int16_t k, Change change)
 {
     PrimitiveBase* target = objectList;
     for (int16_t i = 0; i < k && target; ++i, target = target->listNext)
@@ -360,7 +371,10 @@ int16_t applyScale(int16_t k, int16_t n, double* a)
     return eachTarget(k, [&](PrimitiveBase& o) { o.scale(a[0]); });
 }
 
-int16_t applyFlip(int16_t, int16_t, double*) { return 0; }
+int16_t applyFlip(int16_t, int16_t, double*)
+{
+    return 0;
+}
 
 int16_t applyColour(int16_t k, int16_t n, double* a)
 {
@@ -416,9 +430,9 @@ int16_t applySolidTexture(int16_t k, int16_t n, double* a)
     Colour mean = {lowEightBits(std::trunc((static_cast<long double>(a[0]) + a[3]) * 127.5L)),
                    lowEightBits(std::trunc((static_cast<long double>(a[1]) + a[4]) * 127.5L)),
                    lowEightBits(std::trunc((static_cast<long double>(a[2]) + a[5]) * 127.5L))};
-    SolidTexture* texture =
-        n == 7 ? new SolidTexture(colourOf(a), colourOf(a + 3), a[6])
-               : new SolidTexture(colourOf(a), colourOf(a + 3), a[6], a[7], a[8], clampedInt16(a[9]));
+    SolidTexture* texture = n == 7 ? new SolidTexture(colourOf(a), colourOf(a + 3), a[6])
+                                   : new SolidTexture(colourOf(a), colourOf(a + 3), a[6], a[7],
+                                                      a[8], clampedInt16(a[9]));
     PrimitiveBase* target = objectList;
     linkObject(texture);
     for (int16_t i = 0; i < k && target; ++i, target = target->listNext) {
@@ -460,14 +474,17 @@ uint8_t colourByte(double v)
 }
 
 const PrimitiveHandler primitiveHandlers[PRIMITIVE_KEYWORD_COUNT] = {
-    buildLight,  buildSphere,     buildEllipsoid, buildPolygon,  buildCylinder, buildClosedCylinder,
-    buildCone,   buildPlane,      buildDisk,      buildClosedCone, buildSphere, buildCylinder,
-    buildEllipsoid, buildBox,     buildTorus,     buildBox,      setAmbient,
+    buildLight,      buildSphere,   buildEllipsoid,
+    buildPolygon,    buildCylinder, buildClosedCylinder,
+    buildCone,       buildPlane,    buildDisk,
+    buildClosedCone, buildSphere,   buildCylinder,
+    buildEllipsoid,  buildBox,      buildTorus,
+    buildBox,        setAmbient,
 };
 
 const ModifierHandler modifierHandlers[MODIFIER_KEYWORD_COUNT] = {
-    applyMove,        applyRotateX,       applyRotateY,   applyRotateZ,      applyScale,
-    applyFlip,        applyFlip,          applyFlip,      applyColour,       applySpecularity,
-    applyAttributes,  applyReference,     applyRefrIndex, applySolidTexture, applyTransparency,
+    applyMove,           applyRotateX,   applyRotateY,   applyRotateZ,      applyScale,
+    applyFlip,           applyFlip,      applyFlip,      applyColour,       applySpecularity,
+    applyAttributes,     applyReference, applyRefrIndex, applySolidTexture, applyTransparency,
     applySpecBrightness, applyMetallic,
 };

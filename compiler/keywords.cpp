@@ -5,18 +5,30 @@
 #include "compiler/compiler_error.h"
 
 const char* const primitiveKeywords[PRIMITIVE_KEYWORD_COUNT + 1] = {
-    "LIGHT",           "SPHERE",           "ELLIPSOID",         "POLYGON",
-    "CYLINDER",        "CLOSEDCYLINDER",   "CONE",              "PLANE",
-    "DISK",            "CLOSEDCONE",       "BOUNDINGSPHERE",    "BOUNDINGCYLINDER",
-    "BOUNDINGELLIPSOID", "BOUNDINGBOX",    "TORUS",             "BOX",
-    "AMBIENT",         nullptr,
+    "LIGHT",
+    "SPHERE",
+    "ELLIPSOID",
+    "POLYGON",
+    "CYLINDER",
+    "CLOSEDCYLINDER",
+    "CONE",
+    "PLANE",
+    "DISK",
+    "CLOSEDCONE",
+    "BOUNDINGSPHERE",
+    "BOUNDINGCYLINDER",
+    "BOUNDINGELLIPSOID",
+    "BOUNDINGBOX",
+    "TORUS",
+    "BOX",
+    "AMBIENT",
+    nullptr,
 };
 
 const char* const modifierKeywords[MODIFIER_KEYWORD_COUNT + 1] = {
-    "MOVE",     "ROTATEX",     "ROTATEY",      "ROTATEZ",      "SCALE",
-    "FLIPX",    "FLIPY",       "FLIPZ",        "COLOUR",       "SPECULARITY",
-    "ATTRIBUTES", "REFERENCE", "REFRINDEX",    "SOLIDTEXTURE", "TRANSPARENCY",
-    "SPECBRIGHTNESS", "METALLIC", nullptr,
+    "MOVE",      "ROTATEX",      "ROTATEY",      "ROTATEZ",        "SCALE",      "FLIPX",
+    "FLIPY",     "FLIPZ",        "COLOUR",       "SPECULARITY",    "ATTRIBUTES", "REFERENCE",
+    "REFRINDEX", "SOLIDTEXTURE", "TRANSPARENCY", "SPECBRIGHTNESS", "METALLIC",   nullptr,
 };
 
 const char* const functionNames[FUNCTION_NAME_COUNT + 1] = {"SQRT", "SIN", "COS", nullptr};
@@ -61,6 +73,15 @@ static int16_t findIn(const char* const* table, std::string& word)
     return -1;
 }
 
-int16_t findPrimitiveKeyword(std::string& word) { return findIn(primitiveKeywords, word); }
-int16_t findModifierKeyword(std::string& word) { return findIn(modifierKeywords, word); }
-int16_t findFunctionName(std::string& word) { return findIn(functionNames, word); }
+int16_t findPrimitiveKeyword(std::string& word)
+{
+    return findIn(primitiveKeywords, word);
+}
+int16_t findModifierKeyword(std::string& word)
+{
+    return findIn(modifierKeywords, word);
+}
+int16_t findFunctionName(std::string& word)
+{
+    return findIn(functionNames, word);
+}

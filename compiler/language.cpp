@@ -20,9 +20,15 @@ uint64_t serialCounter = 0;
 // Symbol and expression evaluations nested in each other.
 NestingCounter evaluation(MAX_EVALUATION_DEPTH);
 
-int failTooDeep() { return fail("Symbols or expressions nested too deeply."); }
+int failTooDeep()
+{
+    return fail("Symbols or expressions nested too deeply.");
+}
 
-bool isBlank(int c) { return c == ' ' || c == '\t' || c == '\n'; }
+bool isBlank(int c)
+{
+    return c == ' ' || c == '\t' || c == '\n';
+}
 
 } // namespace
 
@@ -91,7 +97,10 @@ int readBracketed(StringCursor& cursor, std::string& out)
     }
 }
 
-uint64_t nextDefineSerial() { return serialCounter; }
+uint64_t nextDefineSerial()
+{
+    return serialCounter;
+}
 
 Define::Define(const std::string& defineName, TextStream& stream)
     : name(defineName), serial(serialCounter++)
@@ -412,7 +421,7 @@ int expressionValue(Define** list, std::string_view text, double& result)
     std::string token;
     int op = cursor.nextToken(token, EXPRESSION_OPERATORS);
     trimRight(token);
-    double value;  // V: the running value
+    double value;      // V: the running value
     double term = 0.0; // T: the pending term
     int pending = 0;   // P: the pending additive operator
     if (op == '(') {

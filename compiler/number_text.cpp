@@ -52,8 +52,8 @@ double leadingNumber(std::string_view text)
 std::string fixed10(double value)
 {
     char buffer[400];
-    auto [ptr, ec] = std::to_chars(buffer, buffer + sizeof buffer, value,
-                                   std::chars_format::fixed, 10);
+    auto [ptr, ec] =
+        std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, 10);
     if (ec != std::errc())
         return "0.0000000000";
     return std::string(buffer, ptr);
@@ -85,10 +85,18 @@ bool checkedArithmetic(char op, double a, double b, double& result)
     if (!(fabsl(wide) <= static_cast<long double>(DBL_MAX)))
         return false;
     switch (op) {
-    case '+': result = a + b; break;
-    case '-': result = a - b; break;
-    case '*': result = a * b; break;
-    default: result = a / b; break;
+    case '+':
+        result = a + b;
+        break;
+    case '-':
+        result = a - b;
+        break;
+    case '*':
+        result = a * b;
+        break;
+    default:
+        result = a / b;
+        break;
     }
     return std::isfinite(result);
 }
@@ -98,9 +106,15 @@ static bool onlyChars(std::string_view text, std::string_view allowed)
     return text.find_first_not_of(allowed) == std::string_view::npos;
 }
 
-bool isPlainNumberText(std::string_view text) { return onlyChars(text, "0123456789."); }
+bool isPlainNumberText(std::string_view text)
+{
+    return onlyChars(text, "0123456789.");
+}
 
-bool isNumericText(std::string_view text) { return onlyChars(text, "-0123456789."); }
+bool isNumericText(std::string_view text)
+{
+    return onlyChars(text, "-0123456789.");
+}
 
 bool hasOperator(std::string_view text)
 {

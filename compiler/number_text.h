@@ -20,9 +20,9 @@ std::string fixed10(double value);
 // result would not be a finite double. Operands must be finite.
 bool checkedArithmetic(char op, double a, double b, double& result);
 
-bool isPlainNumberText(std::string_view text);   // only "0123456789."
-bool isNumericText(std::string_view text);       // only "-0123456789."
-bool hasOperator(std::string_view text);         // one of "*/+-"
+bool isPlainNumberText(std::string_view text); // only "0123456789."
+bool isNumericText(std::string_view text);     // only "-0123456789."
+bool hasOperator(std::string_view text);       // one of "*/+-"
 
 // `text` cut to a length that reads well inside a message.
 std::string quoted(std::string_view text);

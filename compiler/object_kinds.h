@@ -6,7 +6,10 @@
 #include "scene/primitive_base.h"
 #include "scene/solid_texture.h"
 
-inline bool isLight(PrimitiveBase* object) { return dynamic_cast<LightSource*>(object) != nullptr; }
+inline bool isLight(PrimitiveBase* object)
+{
+    return dynamic_cast<LightSource*>(object) != nullptr;
+}
 
 inline bool isTexture(PrimitiveBase* object)
 {

@@ -161,8 +161,7 @@ int takeLoneDelimiter(TextStream& stream, int d)
 
 // Reads the statements of one pass of a loop, up to and including its
 // closing "}", and runs each through `run`(word).
-template <typename RunWord>
-int runLoopStatements(TextStream& stream, RunWord run)
+template <typename RunWord> int runLoopStatements(TextStream& stream, RunWord run)
 {
     int d = 0;
     bool previousWord = false;
@@ -211,9 +210,8 @@ int precompileFileFor(TextStream& file, std::string& out, Define** list)
     ++forDepth;
     int result = runForLoop(list, name, values[0], values[1], values[2], [&] {
         file.seek(mark);
-        return runLoopStatements(file, [&](std::string& word) {
-            return precompileStatement(word, file, out, list);
-        });
+        return runLoopStatements(
+            file, [&](std::string& word) { return precompileStatement(word, file, out, list); });
     });
     if (result)
         return -1;
@@ -449,10 +447,9 @@ int precompileFile(const char* path, std::string& out, Define** list)
             forDepth = 0;
             if (errorReported)
                 return -1;
-            std::string message = "Error in line " +
-                                  std::to_string(lineNumber(file.text(), file.tell())) +
-                                  " of file " + quoted(path) + ": " +
-                                  (errorMessage ? errorMessage : "");
+            std::string message =
+                "Error in line " + std::to_string(lineNumber(file.text(), file.tell())) +
+                " of file " + quoted(path) + ": " + (errorMessage ? errorMessage : "");
             errorMessage = nullptr;
             showErrorBox(message.c_str());
             errorReported = 1;
@@ -483,8 +480,8 @@ int precompileWorldFile(const char* worldFile)
     // A failed pass leaves what it wrote so far; only a successful one must
     // be complete.
     if (!writeStatementFile(statements, writeError) && result == 0) {
-        std::string message = std::string("Unable to write ") + STATEMENT_FILE_NAME + ": " +
-                              writeError + ".";
+        std::string message =
+            std::string("Unable to write ") + STATEMENT_FILE_NAME + ": " + writeError + ".";
         showErrorBox(message.c_str());
         errorMessage = nullptr;
         return -1;

@@ -6,7 +6,10 @@ uint64_t precompileWorkBudget = DEFAULT_WORK_BUDGET;
 
 static uint64_t remainingUnits = DEFAULT_WORK_BUDGET;
 
-void resetWorkBudget(uint64_t units) { remainingUnits = units; }
+void resetWorkBudget(uint64_t units)
+{
+    remainingUnits = units;
+}
 
 bool spendWork(size_t textLength)
 {

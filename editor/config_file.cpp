@@ -111,7 +111,8 @@ ConfigurationCheck decodeConfiguration(std::string_view bytes, EditorConfigurati
 {
     const auto* b = reinterpret_cast<const uint8_t*>(bytes.data());
     const size_t signatureBytes = sizeof CONFIGURATION_SIGNATURE;
-    if (bytes.size() < signatureBytes || std::memcmp(b, CONFIGURATION_SIGNATURE, signatureBytes) != 0)
+    if (bytes.size() < signatureBytes ||
+        std::memcmp(b, CONFIGURATION_SIGNATURE, signatureBytes) != 0)
         return ConfigurationCheck::OtherVersion;
     if (bytes.size() != CONFIGURATION_BYTES)
         return ConfigurationCheck::WrongSize;

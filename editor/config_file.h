@@ -13,15 +13,15 @@ inline constexpr const char* editorApplicationName = "LEditor";
 
 // Byte layout of the stored record (little-endian integers).
 inline constexpr size_t CONFIGURATION_BYTES = 231;
-inline constexpr size_t PRINTER_PORT_BYTES = 5; // at most 4 characters and a zero byte
+inline constexpr size_t PRINTER_PORT_BYTES = 5;   // at most 4 characters and a zero byte
 inline constexpr size_t COLOUR_TABLE_BYTES = 184; // 23 classes x 4 roles x (foreground, background)
 inline constexpr char CONFIGURATION_SIGNATURE[11] = "Version 19";
 
 struct EditorConfiguration {
-    uint8_t colourMode = 0;   // 0 colour, 1 and 2 the kit's other schemes
+    uint8_t colourMode = 0; // 0 colour, 1 and 2 the kit's other schemes
     int16_t snowyDisplay = 0;
     int16_t insertMode = 1;
-    int16_t tabWidth = 4;     // 2, 4, 6 or 8
+    int16_t tabWidth = 4; // 2, 4, 6 or 8
     int16_t wordWrap = 1;
     int16_t border = 1;
     int16_t title = 1;
@@ -29,12 +29,12 @@ struct EditorConfiguration {
     int16_t texture = 1;
     int16_t screenLines = 25;
     char printerPort[PRINTER_PORT_BYTES] = {'L', 'p', 't', '1', 0};
-    int16_t linesPerPage = 66;       // stored only
-    int16_t charactersPerLine = 80;  // stored only
-    int16_t leftMargin = 6;          // printer columns, 0 to 80
-    int16_t rightMargin = 70;        // counted from the paper's left edge, 0 to 80
-    int16_t topMargin = 3;           // printer lines, 0 to 66
-    int16_t bottomMargin = 55;       // 0 to 66
+    int16_t linesPerPage = 66;      // stored only
+    int16_t charactersPerLine = 80; // stored only
+    int16_t leftMargin = 6;         // printer columns, 0 to 80
+    int16_t rightMargin = 70;       // counted from the paper's left edge, 0 to 80
+    int16_t topMargin = 3;          // printer lines, 0 to 66
+    int16_t bottomMargin = 55;      // 0 to 66
     std::array<uint8_t, COLOUR_TABLE_BYTES> colours{}; // the kit's colour table as stored
 
     bool operator==(const EditorConfiguration&) const = default;

@@ -171,7 +171,8 @@ KitWindow* openDocumentWindow(KitWindow* parent, const std::string* path)
     KitWindow* w = createWindow(EDITBOX, title, 2 * c - 2, c, DOCUMENT_ROWS, DOCUMENT_COLUMNS, info,
                                 parent, handleDocumentMessage, DOCUMENT_ATTRIBUTES);
     if (path)
-        sendWindowMessage(w, SETTEXT, reinterpret_cast<long>(text.data()), static_cast<long>(text.size()));
+        sendWindowMessage(w, SETTEXT, reinterpret_cast<long>(text.data()),
+                          static_cast<long>(text.size()));
     lastDocumentWindow = w;
     sendWindowMessage(w, SETFOCUS, 1, 0);
     return w;

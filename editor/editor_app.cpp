@@ -16,8 +16,8 @@ void showEditorError(const std::string& text)
 
 bool askEditorQuestion(const std::string& question)
 {
-    return showGenericMessageBox(applicationWindow, nullptr, question.c_str(), "  Yes   ", "   No   ",
-                                 handleYesNoBoxMessage);
+    return showGenericMessageBox(applicationWindow, nullptr, question.c_str(), "  Yes   ",
+                                 "   No   ", handleYesNoBoxMessage);
 }
 
 namespace {
@@ -54,11 +54,8 @@ void showAboutBox(KitWindow* parent)
 {
     // The product name in block letters ('#' a full block), in a double frame.
     static const char* const letters[] = {
-        "#     #   # #   #  ### ",
-        "#     #   # ## ## #   #",
-        "#     #   # # # # #   #",
-        "#     #   # #   # #   #",
-        "#####  ###  #   #  ### ",
+        "#     #   # #   #  ### ", "#     #   # ## ## #   #", "#     #   # # # # #   #",
+        "#     #   # #   # #   #", "#####  ###  #   #  ### ",
     };
     const std::string rule(std::string(letters[0]).size() + 2, '\xCD');
     std::string banner = "\xC9" + rule + "\xBB\n";
@@ -70,14 +67,13 @@ void showAboutBox(KitWindow* parent)
         banner += "\xBA " + line + " \xBA\n";
     }
     banner += "\xC8" + rule + "\xBC\n";
-    const std::string text = banner +
-                             "\n"
-                             "The editor for Lumo world files.\n"
-                             "It is built on Lumo's own\n"
-                             "text-mode window kit: windows,\n"
-                             "menus, dialogs and edit boxes.\n"
-                             "------------------------------\n"
-                             "Lumo Editor v1.0";
+    const std::string text = banner + "\n"
+                                      "The editor for Lumo world files.\n"
+                                      "It is built on Lumo's own\n"
+                                      "text-mode window kit: windows,\n"
+                                      "menus, dialogs and edit boxes.\n"
+                                      "------------------------------\n"
+                                      "Lumo Editor v1.0";
     showGenericMessageBox(parent, "About Lumo Editor", text.c_str(), "   OK   ", nullptr,
                           handleMessageBoxMessage);
 }
@@ -138,10 +134,18 @@ int handleEditorAppMessage(KitWindow* window, Message message, long p1, long p2)
         case ID_WRAP:
             takeToggle(ID_WRAP, editorConfiguration.wordWrap);
             return 1;
-        case ID_TAB2: setTabWidth(2); return 1;
-        case ID_TAB4: setTabWidth(4); return 1;
-        case ID_TAB6: setTabWidth(6); return 1;
-        case ID_TAB8: setTabWidth(8); return 1;
+        case ID_TAB2:
+            setTabWidth(2);
+            return 1;
+        case ID_TAB4:
+            setTabWidth(4);
+            return 1;
+        case ID_TAB6:
+            setTabWidth(6);
+            return 1;
+        case ID_TAB8:
+            setTabWidth(8);
+            return 1;
         case ID_ABOUT:
             showAboutBox(window);
             return 1;
@@ -169,8 +173,8 @@ KitWindow* startEditor(int argc, char** argv)
     applyConfigurationToKit();
     kitSaveOptionsHook = saveEditorOptions;
 
-    KitWindow* app = createWindow(APPLICATION, "Lumo Editor", 0, 0, -1, -1, &editorMainMenu, nullptr,
-                                  handleEditorAppMessage, APPLICATION_ATTRIBUTES);
+    KitWindow* app = createWindow(APPLICATION, "Lumo Editor", 0, 0, -1, -1, &editorMainMenu,
+                                  nullptr, handleEditorAppMessage, APPLICATION_ATTRIBUTES);
     app->helpTopic = editorApplicationName;
     loadHelpFile(editorApplicationName);
     sendWindowMessage(app, SETFOCUS, 1, 0);

@@ -9,7 +9,9 @@ MenuBarTable makeEditorMainMenu()
     const char* const sep = MENU_SEPARATOR;
     return MenuBarTable{
         {
-            {"~File", "Read/write/print files. Go to DOS", prepareFileMenu,
+            {"~File",
+             "Read/write/print files. Go to DOS",
+             prepareFileMenu,
              {
                  {"~New", ID_NEW, 0, 0, "ID_NEW"},
                  {"~Open...", ID_OPEN, 0, 0, "ID_OPEN"},
@@ -24,7 +26,9 @@ MenuBarTable makeEditorMainMenu()
                  {"~DOS", ID_DOS, 0, 0, "ID_DOS"},
                  {"E~xit", ID_EXIT, ALT_X, 0, "ID_EXIT"},
              }},
-            {"~Edit", "Clipboard, delete text, paragraph", prepareEditMenu,
+            {"~Edit",
+             "Clipboard, delete text, paragraph",
+             prepareEditMenu,
              {
                  {"~Undo", ID_UNDO, ALT_BS, INACTIVE, "ID_UNDO"},
                  {sep},
@@ -37,13 +41,17 @@ MenuBarTable makeEditorMainMenu()
                  {sep},
                  {"Pa~ragraph", ID_PARAGRAPH, ALT_P, INACTIVE, "ID_PARAGRAPH"},
              }},
-            {"~Search", "Search and replace", prepareSearchMenu,
+            {"~Search",
+             "Search and replace",
+             prepareSearchMenu,
              {
                  {"~Search...", ID_SEARCH, 0, INACTIVE, "ID_SEARCH"},
                  {"~Replace...", ID_REPLACE, 0, INACTIVE, "ID_REPLACE"},
                  {"~Next", ID_SEARCHNEXT, F3, INACTIVE, "ID_SEARCHNEXT"},
              }},
-            {"~Options", "Editor and display options", nullptr,
+            {"~Options",
+             "Editor and display options",
+             nullptr,
              {
                  {"~Insert", ID_INSERT, INS, TOGGLE, "ID_INSERT"},
                  {"~Word wrap", ID_WRAP, 0, TOGGLE, "ID_WRAP"},
@@ -52,7 +60,9 @@ MenuBarTable makeEditorMainMenu()
                  {"~Save options", ID_SAVEOPTIONS, 0, 0, "ID_SAVEOPTIONS"},
              }},
             {"~Window", "Select/close document windows", prepareWindowMenu, {}},
-            {"~Help", "Get help", nullptr,
+            {"~Help",
+             "Get help",
+             nullptr,
              {
                  {"~Help for help...", ID_HELPHELP, 0, 0, "ID_HELPHELP"},
                  {"~Extended help...", ID_EXTHELP, 0, 0, "ID_EXTHELP"},
@@ -63,7 +73,9 @@ MenuBarTable makeEditorMainMenu()
              }},
         },
         {
-            {"Tabs", "", nullptr,
+            {"Tabs",
+             "",
+             nullptr,
              {
                  {"~2 tab stops", ID_TAB2, 0, 0, "ID_TAB2"},
                  {"~4 tab stops", ID_TAB4, 0, 0, "ID_TAB4"},

@@ -81,7 +81,9 @@ bool readTopic(Reader& r, size_t count, HelpTopic& t, std::string* error)
     t.bitsUsed = bits;
     if (bits < 0 || bits > 8)
         return fail(error, "a topic's bit position is out of range");
-    const auto link = [count](int v) { return v == -1 || (v >= 0 && static_cast<size_t>(v) < count); };
+    const auto link = [count](int v) {
+        return v == -1 || (v >= 0 && static_cast<size_t>(v) < count);
+    };
     if (!link(t.previous) || !link(t.next))
         return fail(error, "a topic links to a topic that is not there");
     return true;
@@ -164,7 +166,8 @@ bool helpTopicMatches(std::string_view topic, std::string_view requested)
         const char t = topic[i++];
         if (r == '?' || t == '?')
             continue;
-        if (std::tolower(static_cast<unsigned char>(r)) != std::tolower(static_cast<unsigned char>(t)))
+        if (std::tolower(static_cast<unsigned char>(r)) !=
+            std::tolower(static_cast<unsigned char>(t)))
             return false;
     }
     return i == topic.size();

@@ -17,7 +17,7 @@ struct HelpTopic {
     int bitsUsed = 0;        // bits of that byte already taken (8: start with the next byte)
     int lines = 0;
     int width = 0;
-    int previous = -1;       // index of the previous and next topic, -1 for none
+    int previous = -1; // index of the previous and next topic, -1 for none
     int next = -1;
 };
 
@@ -40,7 +40,7 @@ private:
     std::string bytes_;
     std::vector<int16_t> tree_; // two codes per node: for a 1 bit, then for a 0 bit
     int root_ = 0;
-    size_t streamBegin_ = 0;    // the coded stream lies in [streamBegin_, streamEnd_)
+    size_t streamBegin_ = 0; // the coded stream lies in [streamBegin_, streamEnd_)
     size_t streamEnd_ = 0;
     std::vector<HelpTopic> topics_;
 };

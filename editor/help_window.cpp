@@ -96,7 +96,8 @@ int displayHelpTopic(KitWindow* window, const char* topic)
     dlg.controls = {
         {EDITBOX, nullptr, 0, 0, lines - 2, inner, ID_TEXTLINE, nullptr,
          static_cast<uint16_t>(MULTILINE | READONLY | HASBORDER | VSCROLLBAR)},
-        {BUTTON, " ~Previous ", inner / 2 - 18, lines - 1, 1, 11, ID_HELPPREVIOUS, "ID_HELPPREVIOUS"},
+        {BUTTON, " ~Previous ", inner / 2 - 18, lines - 1, 1, 11, ID_HELPPREVIOUS,
+         "ID_HELPPREVIOUS"},
         {BUTTON, "  ~Next  ", inner / 2 - 5, lines - 1, 1, 9, ID_HELPNEXT, "ID_HELPNEXT"},
         {BUTTON, "  ~Close  ", inner / 2 + 7, lines - 1, 1, 10, ID_OK, "ID_OK"},
     };

@@ -21,7 +21,12 @@ int16_t printLine = 0;
 int16_t printColumn = 0;
 
 const DialogTemplate printSetupDialog = {
-    "PrintSetup", "Printer Setup", -1, -1, 17, 32,
+    "PrintSetup",
+    "Printer Setup",
+    -1,
+    -1,
+    17,
+    32,
     {
         {BOX, "Margins", 2, 3, 9, 26, 0},
         {TEXT, "~Port:", 4, 1, 1, 5, ID_PRINTERPORT, "ID_PRINTERPORT"},

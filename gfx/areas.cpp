@@ -17,11 +17,20 @@ namespace {
 constexpr int16_t BACKSPACE = 8;
 constexpr int16_t ENTER = 13;
 
-int16_t cell() { return static_cast<int16_t>(charWidth + 2); }
+int16_t cell()
+{
+    return static_cast<int16_t>(charWidth + 2);
+}
 
-int16_t length(const char* text) { return static_cast<int16_t>(std::strlen(text)); }
+int16_t length(const char* text)
+{
+    return static_cast<int16_t>(std::strlen(text));
+}
 
-void restoreFullClip() { setClipRect(0, 0, screenWidth, screenHeight); }
+void restoreFullClip()
+{
+    setClipRect(0, 0, screenWidth, screenHeight);
+}
 
 // Draws with the pointer hidden, as every area operation does.
 template <class Paint> void hidden(Paint paint)
@@ -67,7 +76,10 @@ Text::Text(int16_t x, int16_t y, const char* text, int16_t colour, Action action
     });
 }
 
-void Text::activate() { action(); }
+void Text::activate()
+{
+    action();
+}
 
 Button::Button(int16_t x, int16_t y, Icon* icon, Action action) : icon(icon), action(action)
 {
@@ -78,7 +90,10 @@ Button::Button(int16_t x, int16_t y, Icon* icon, Action action) : icon(icon), ac
     hidden([&] { icon->draw(x, y); });
 }
 
-void Button::activate() { action(); }
+void Button::activate()
+{
+    action();
+}
 
 CheckText::CheckText(int16_t x, int16_t y, const char* text, int16_t colour, int16_t* flag)
     : Text(x, y, text, colour, doNothing), flag(flag), colour(colour)
@@ -125,11 +140,20 @@ Field::~Field()
         focusedField = nullptr;
 }
 
-void Field::activate() { focusField(this); }
+void Field::activate()
+{
+    focusField(this);
+}
 
-void Field::select() { focusField(this); }
+void Field::select()
+{
+    focusField(this);
+}
 
-void Field::deselect() { releaseFieldFocus(); }
+void Field::deselect()
+{
+    releaseFieldFocus();
+}
 
 int16_t Field::finishEdit()
 {
@@ -232,7 +256,10 @@ void TextField::showText()
     });
 }
 
-int16_t TextField::finishEdit() { return Field::finishEdit(); }
+int16_t TextField::finishEdit()
+{
+    return Field::finishEdit();
+}
 
 void TextField::handleKey(int16_t key)
 {
@@ -272,7 +299,7 @@ void TextField::handleKey(int16_t key)
 
 template <class Value>
 NumberField<Value>::NumberField(int16_t x, int16_t y, const char* label, Value* value,
-                               int16_t colour, Value maximum, int16_t width)
+                                int16_t colour, Value maximum, int16_t width)
     : Field(x, y, label, colour, width), value(value), maximum(maximum),
       ownBuffer(static_cast<size_t>(width > 0 ? width : 0) + 2, 0)
 {
@@ -309,7 +336,10 @@ int16_t IntegerField::parse(const char* text) const
     return static_cast<int16_t>(std::strtol(text, nullptr, 10));
 }
 
-int32_t LongField::parse(const char* text) const { return parseLong(text); }
+int32_t LongField::parse(const char* text) const
+{
+    return parseLong(text);
+}
 
 int16_t focusField(Field* field)
 {

@@ -52,14 +52,23 @@ constexpr int INSET = 5;
 constexpr int BUTTON_MARGIN = 16;
 
 // How far the box reaches beyond its text on each side.
-int sideMargin(Kind kind) { return kind == Kind::Error ? 66 : 16; }
+int sideMargin(Kind kind)
+{
+    return kind == Kind::Error ? 66 : 16;
+}
 
 // Where the first line starts, right of the left end of the text's span.
-int textIndent(Kind kind) { return kind == Kind::Error ? 41 : 1; }
+int textIndent(Kind kind)
+{
+    return kind == Kind::Error ? 41 : 1;
+}
 
 // How far the buttons reach left and right of the box's centre (the 51
 // pixel wide faces: OK at -25, YES at -60 and NO at +10).
-int buttonReach(Kind kind) { return kind == Kind::Query ? 60 : 25; }
+int buttonReach(Kind kind)
+{
+    return kind == Kind::Query ? 60 : 25;
+}
 
 // The widest message on one line for StringChk, in signed 16-bit arithmetic
 // from the screen width and the font in force; a negative result never
@@ -76,7 +85,10 @@ int visibleLength(const std::string& text)
     return end == std::string::npos ? 0 : static_cast<int>(end + 1);
 }
 
-int length(const char* text) { return static_cast<int>(std::strlen(text)); }
+int length(const char* text)
+{
+    return static_cast<int>(std::strlen(text));
+}
 
 // The message on one line, or split by StringChk into two: the box around the
 // whole message centred on (x, y), the first line centred in it and a second

@@ -27,11 +27,13 @@ struct CircleStep {
     }
 };
 
-int16_t s16(int v) { return static_cast<int16_t>(v); }
+int16_t s16(int v)
+{
+    return static_cast<int16_t>(v);
+}
 
 // The rows of a filled disc, each handed to `row`(y, x1, x2).
-template <class Row>
-void discRows(int x, int y, int r, bool atLeastOnce, Row row)
+template <class Row> void discRows(int x, int y, int r, bool atLeastOnce, Row row)
 {
     CircleStep s(r);
     auto one = [&] {
@@ -54,9 +56,8 @@ void discRows(int x, int y, int r, bool atLeastOnce, Row row)
 void fillCircle(int16_t x, int16_t y, int16_t r, int16_t colour)
 {
     drawHLine(y, s16(x - r), s16(x + r), colour);
-    discRows(x, y, r, false, [colour](int row, int x1, int x2) {
-        drawHLine(s16(row), s16(x1), s16(x2), colour);
-    });
+    discRows(x, y, r, false,
+             [colour](int row, int x1, int x2) { drawHLine(s16(row), s16(x1), s16(x2), colour); });
 }
 
 void drawCircle(int16_t x, int16_t y, int16_t r, int16_t colour)

@@ -15,7 +15,10 @@ namespace {
 constexpr uint32_t BANK_BYTES = 0x10000;
 constexpr uint16_t SEQ_INDEX = 0x3C4, GC_INDEX = 0x3CE;
 
-uint32_t pixelAddress(int x, int y) { return rowAddress(rowTable[activePage][y]) + uint32_t(x); }
+uint32_t pixelAddress(int x, int y)
+{
+    return rowAddress(rowTable[activePage][y]) + uint32_t(x);
+}
 
 // Selects the bank of a linear video address; returns its offset.
 uint32_t selectAddress(uint32_t address)
@@ -300,9 +303,15 @@ template <Transfer direction, class Bytes> void transferClipRect(Bytes* pixels)
 
 } // namespace
 
-void putImage(const uint8_t* pixels) { transferClipRect<Transfer::ToScreen>(pixels); }
+void putImage(const uint8_t* pixels)
+{
+    transferClipRect<Transfer::ToScreen>(pixels);
+}
 
-void getImage(uint8_t* pixels) { transferClipRect<Transfer::FromScreen>(pixels); }
+void getImage(uint8_t* pixels)
+{
+    transferClipRect<Transfer::FromScreen>(pixels);
+}
 
 void putRow(const uint8_t* pixels, int16_t y, int16_t n)
 {

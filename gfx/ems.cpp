@@ -16,7 +16,10 @@ constexpr int FREE_ATTEMPTS = 5;
 
 using emm::callManager;
 
-bool succeeded(const emm::Registers& regs) { return !regs.carry && regs.ah() == 0; }
+bool succeeded(const emm::Registers& regs)
+{
+    return !regs.carry && regs.ah() == 0;
+}
 
 } // namespace
 

@@ -48,8 +48,7 @@ inline bool clip(int64_t& x1, int64_t& y1, int64_t& x2, int64_t& y2, int64_t lef
 
 // Bresenham's walk: along the major axis one step per pixel; the minor axis
 // moves only when the error is above 0.
-template <class Walk>
-void walk(Walk walk, int dx, int dy)
+template <class Walk> void walk(Walk walk, int dx, int dy)
 {
     int stepX = dx < 0 ? -1 : 1, stepY = dy < 0 ? -1 : 1;
     int a = std::abs(dx), b = std::abs(dy);

@@ -17,7 +17,10 @@ dos::MouseRegisters callDriver(dos::MouseFunction function, int16_t bx = 0, int1
 
 using dos::MouseFunction;
 
-int16_t resetMouse() { return static_cast<int16_t>(callDriver(MouseFunction::Reset).ax); }
+int16_t resetMouse()
+{
+    return static_cast<int16_t>(callDriver(MouseFunction::Reset).ax);
+}
 
 int16_t readMousePositionX()
 {
@@ -35,7 +38,10 @@ int16_t isMouseButtonDown(int16_t button)
     return (state & static_cast<uint16_t>(button + 1)) != 0;
 }
 
-void setMousePosition(int16_t x, int16_t y) { callDriver(MouseFunction::SetPosition, 0, x, y); }
+void setMousePosition(int16_t x, int16_t y)
+{
+    callDriver(MouseFunction::SetPosition, 0, x, y);
+}
 
 int16_t readMouseButtonPresses(int16_t button, int16_t* x, int16_t* y)
 {

@@ -24,12 +24,16 @@ int readKey()
     return keyboard.readKey();
 }
 
-int16_t s16(int v) { return static_cast<int16_t>(v); }
+int16_t s16(int v)
+{
+    return static_cast<int16_t>(v);
+}
 
 // Draws `text` in prompt line `row` from cell `column`.
 void drawAt(int16_t x, int16_t y, int column, int row, const char* text)
 {
-    drawText(s16(x + column * (charWidth + 2)), s16(y + row * (charHeight + 4)), text, promptColour);
+    drawText(s16(x + column * (charWidth + 2)), s16(y + row * (charHeight + 4)), text,
+             promptColour);
 }
 
 // The shared line editor of the prompts. `accepts` tells which keys enter
@@ -56,8 +60,14 @@ std::string editLine(int16_t x, int16_t y, int column, int row, std::string text
     }
 }
 
-bool isNumberKey(int key) { return (key >= '0' && key <= '9') || key == '-'; }
-bool isTextKey(int key) { return key >= 32 && key <= 126; }
+bool isNumberKey(int key)
+{
+    return (key >= '0' && key <= '9') || key == '-';
+}
+bool isTextKey(int key)
+{
+    return key >= 32 && key <= 126;
+}
 
 // Asks until the value is within the limit (0: any value). `convert` turns
 // the entry into a value, `tooLarge` is the formatted refusal.
@@ -89,16 +99,23 @@ int64_t promptNumber(const char* label, int64_t limit, int16_t x, int16_t y, siz
 
 } // namespace
 
-void setPromptKeyboard(PromptKeyboard attached) { keyboard = attached; }
+void setPromptKeyboard(PromptKeyboard attached)
+{
+    keyboard = attached;
+}
 
-void setPromptColour(int16_t colour) { promptColour = colour; }
+void setPromptColour(int16_t colour)
+{
+    promptColour = colour;
+}
 
 int16_t promptInteger(const char* label, int16_t limit, int16_t x, int16_t y)
 {
     // The run-time decimal conversion; the limit is tested on the long value
     // before it is reduced to 16 bits.
-    int64_t value = promptNumber(label, limit, x, y, 6, " The number must be less than %lld", 50,
-                                 [](const char* text) { return int64_t(std::strtol(text, nullptr, 10)); });
+    int64_t value =
+        promptNumber(label, limit, x, y, 6, " The number must be less than %lld", 50,
+                     [](const char* text) { return int64_t(std::strtol(text, nullptr, 10)); });
     return static_cast<int16_t>(value);
 }
 

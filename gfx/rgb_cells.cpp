@@ -9,7 +9,10 @@
 
 namespace {
 
-int16_t s16(int v) { return static_cast<int16_t>(v); }
+int16_t s16(int v)
+{
+    return static_cast<int16_t>(v);
+}
 
 // The component of a ramp index, 0 for an index outside the ramp.
 int16_t rampComponent(int16_t index, int16_t rampStart)

@@ -20,7 +20,10 @@ struct FileCloser {
 };
 using File = std::unique_ptr<std::FILE, FileCloser>;
 
-int16_t s16(int v) { return static_cast<int16_t>(v); }
+int16_t s16(int v)
+{
+    return static_cast<int16_t>(v);
+}
 
 } // namespace
 

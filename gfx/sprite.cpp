@@ -128,7 +128,10 @@ void SafeSprite::draw(int16_t x, int16_t y)
     });
 }
 
-void SafeSprite::erase(int16_t x, int16_t y) { background->draw(x, y); }
+void SafeSprite::erase(int16_t x, int16_t y)
+{
+    background->draw(x, y);
+}
 
 void SafeSprite::move(int16_t oldX, int16_t oldY, int16_t newX, int16_t newY)
 {

@@ -76,13 +76,17 @@ struct ModeSize {
 };
 
 // The modes of each chip's own BIOS numbers (W x H, pageBanks).
-constexpr ModeSize PARADISE_SIZES[] = {{0x5E, 640, 400, 4}, {0x5F, 640, 480, 8}, {0x60, 800, 600, 8}};
+constexpr ModeSize PARADISE_SIZES[] = {
+    {0x5E, 640, 400, 4}, {0x5F, 640, 480, 8}, {0x60, 800, 600, 8}};
 constexpr ModeSize ATI_SIZES[] = {{0x61, 640, 400, 4}, {0x62, 640, 480, 8}, {0x63, 800, 600, 8}};
 constexpr ModeSize TSENG_SIZES[] = {{0x78, 640, 400, 4}, {0x2E, 640, 480, 8}, {0x30, 800, 600, 8}};
 constexpr ModeSize TRIDENT_SIZES[] = {
     {0x5C, 640, 400, 4}, {0x5D, 640, 480, 5}, {0x5E, 800, 600, 8}, {0x62, 1024, 768, 13}};
-constexpr ModeSize VIDEO7_SIZES[] = {{0x66, 640, 400, 4}, {0x67, 640, 480, 8}, {0x68, 720, 540, 8},
-                                     {0x69, 800, 600, 8}, {0x6A, 1024, 768, 0}};
+constexpr ModeSize VIDEO7_SIZES[] = {{0x66, 640, 400, 4},
+                                     {0x67, 640, 480, 8},
+                                     {0x68, 720, 540, 8},
+                                     {0x69, 800, 600, 8},
+                                     {0x6A, 1024, 768, 0}};
 constexpr ModeSize OAK_SIZES[] = {{0x52, 640, 400, 4}, {0x53, 640, 480, 8}, {0x54, 800, 600, 8}};
 constexpr ModeSize AHEAD_SIZES[] = {{0x60, 640, 400, 4}, {0x61, 640, 480, 8}, {0x62, 800, 600, 8}};
 constexpr ModeSize CHIPS_SIZES[] = {{0x78, 640, 400, 4}, {0x79, 640, 480, 8}, {0x7A, 800, 600, 8}};
@@ -90,12 +94,11 @@ constexpr ModeSize EVEREX_SIZES[] = {{0x14, 640, 400, 4}, {0x16, 640, 480, 8}, {
 // VESA: pageBanks is the bytes per pixel; the 24-bit modes are built as
 // 2048-pixel rows and then narrowed (below).
 constexpr ModeSize VESA_SIZES[] = {
-    {0x100, 640, 400, 1},  {0x101, 640, 480, 1}, {0x103, 800, 600, 1}, {0x105, 1024, 768, 1},
-    {0x107, 1280, 1024, 1}, {0x10D, 320, 200, 2}, {0x10E, 320, 200, 2}, {0x110, 640, 480, 2},
-    {0x111, 640, 480, 2},  {0x10F, 2048, 200, 1}, {0x112, 2048, 480, 1}};
+    {0x100, 640, 400, 1},   {0x101, 640, 480, 1},  {0x103, 800, 600, 1}, {0x105, 1024, 768, 1},
+    {0x107, 1280, 1024, 1}, {0x10D, 320, 200, 2},  {0x10E, 320, 200, 2}, {0x110, 640, 480, 2},
+    {0x111, 640, 480, 2},   {0x10F, 2048, 200, 1}, {0x112, 2048, 480, 1}};
 
-template <size_t N>
-void takeSize(const ModeSize (&sizes)[N], int16_t mode)
+template <size_t N> void takeSize(const ModeSize (&sizes)[N], int16_t mode)
 {
     for (const ModeSize& size : sizes)
         if (size.number == mode) {
@@ -121,8 +124,8 @@ void buildRowTables(RowForm form)
     uint32_t rowBytes = form == RowForm::Vesa ? width * uint16_t(pageBanks) : width;
     uint32_t threshold = uint16_t(0xFFFE - rowBytes);
     uint32_t pageBytes = rowBytes * uint16_t(screenHeight);
-    uint32_t secondPage = form == RowForm::Banked ? uint32_t(uint16_t(pageBanks)) << 16
-                                                  : (pageBytes & 0x0FFFF0);
+    uint32_t secondPage =
+        form == RowForm::Banked ? uint32_t(uint16_t(pageBanks)) << 16 : (pageBytes & 0x0FFFF0);
     for (uint32_t y = 0; y < rows; ++y) {
         uint32_t first = rowBytes * y;
         rowTable[0][y] = flagged(first, threshold);
@@ -239,9 +242,15 @@ void writeStartAddress(uint16_t start)
 
 } // namespace
 
-uint8_t* videoWindow() { return pc::videoWindow(); }
+uint8_t* videoWindow()
+{
+    return pc::videoWindow();
+}
 
-bool planarMode() { return planar; }
+bool planarMode()
+{
+    return planar;
+}
 
 void setGraphicsMode(int16_t type, int16_t mode)
 {
@@ -270,7 +279,10 @@ void restoreTextMode()
     planar = false;
 }
 
-void setBank(int16_t bank) { switchBank(bank); }
+void setBank(int16_t bank)
+{
+    switchBank(bank);
+}
 
 void switchBank(int16_t bank)
 {
@@ -307,7 +319,8 @@ void switchBank(int16_t bank)
         writeIndexed(SEQ_INDEX, 0xF6, select);
         uint8_t readBack = readIndexed(SEQ_INDEX, 0xF6);
         writeIndexed(SEQ_INDEX, 0xF6, static_cast<uint8_t>((readBack & 0xF0) | select));
-        pc::outb(MISC_WRITE, static_cast<uint8_t>((pc::inb(MISC_READ) & 0xDF) | ((low * 16) & 0x20)));
+        pc::outb(MISC_WRITE,
+                 static_cast<uint8_t>((pc::inb(MISC_READ) & 0xDF) | ((low * 16) & 0x20)));
         break;
     }
     case CHIP_VDC600:
@@ -350,9 +363,15 @@ void switchBank(int16_t bank)
     }
 }
 
-void nextBank() { switchBank(static_cast<int16_t>(currentBank + 1)); }
+void nextBank()
+{
+    switchBank(static_cast<int16_t>(currentBank + 1));
+}
 
-void previousBank() { switchBank(static_cast<int16_t>(currentBank - 1)); }
+void previousBank()
+{
+    switchBank(static_cast<int16_t>(currentBank - 1));
+}
 
 void setClipRect(int16_t x1, int16_t y1, int16_t x2, int16_t y2)
 {
@@ -408,7 +427,8 @@ void setVisiblePage(int16_t page)
         break;
     case CHIP_VIDEO7:
         writeIndexed(SEQ_INDEX, 0x06, 0xEA);
-        writeIndexed(SEQ_INDEX, 0xF6, static_cast<uint8_t>(readIndexed(SEQ_INDEX, 0xF6) | ((k / 4) * 16)));
+        writeIndexed(SEQ_INDEX, 0xF6,
+                     static_cast<uint8_t>(readIndexed(SEQ_INDEX, 0xF6) | ((k / 4) * 16)));
         break;
     case CHIP_CHIPS:
         writeIndexed(CT_INDEX, 0x04, readIndexed(CT_INDEX, 0x04) | 0x04);

@@ -36,12 +36,24 @@ constexpr RowEntry ROW_CROSSES_BANK = 0x80000000u;
 constexpr RowEntry ROW_ADDRESS = 0x7FFFFFFFu;
 constexpr int ROW_TABLE_ROWS = 1024;
 
-inline uint32_t rowAddress(RowEntry entry) { return entry & ROW_ADDRESS; }
-inline int16_t rowBank(RowEntry entry) { return static_cast<int16_t>(rowAddress(entry) >> 16); }
-inline uint16_t rowOffset(RowEntry entry) { return static_cast<uint16_t>(entry); }
-inline bool rowCrossesBank(RowEntry entry) { return (entry & ROW_CROSSES_BANK) != 0; }
+inline uint32_t rowAddress(RowEntry entry)
+{
+    return entry & ROW_ADDRESS;
+}
+inline int16_t rowBank(RowEntry entry)
+{
+    return static_cast<int16_t>(rowAddress(entry) >> 16);
+}
+inline uint16_t rowOffset(RowEntry entry)
+{
+    return static_cast<uint16_t>(entry);
+}
+inline bool rowCrossesBank(RowEntry entry)
+{
+    return (entry & ROW_CROSSES_BANK) != 0;
+}
 
-extern ChipType chipType;  // as handed to the last setGraphicsMode
+extern ChipType chipType;   // as handed to the last setGraphicsMode
 extern int16_t currentBank; // the bank now mapped at offset 0 of the window
 extern int16_t activePage;  // page (0 or 1) that drawing goes to
 extern int16_t visiblePage; // page shown on the monitor

@@ -3,8 +3,8 @@
 #include <cstring>
 
 const char* const driverNames[DRIVER_COUNT + 1] = {
-    "PARADISE", "ATI", "TSENG3", "TSENG4", "TRIDENT", "VIDEO7", "VDC600",
-    "OAK", "AHEADA", "AHEADB", "CHIPS", "EVEREX", "VESA", nullptr,
+    "PARADISE", "ATI",    "TSENG3", "TSENG4", "TRIDENT", "VIDEO7", "VDC600",
+    "OAK",      "AHEADA", "AHEADB", "CHIPS",  "EVEREX",  "VESA",   nullptr,
 };
 
 const char* const driverDescriptions[DRIVER_COUNT + 1] = {
@@ -38,8 +38,8 @@ struct ModeWord {
 };
 
 constexpr ModeWord modeWords[] = {
-    {"640", -5},         {"800", -4},         {"1024", -3},        {"VESA640", 0x101},
-    {"VESA800", 0x103},  {"VESA1024", 0x105}, {"VESA320H", 0x10F}, {"VESA640H", 0x112},
+    {"640", -5},        {"800", -4},         {"1024", -3},        {"VESA640", 0x101},
+    {"VESA800", 0x103}, {"VESA1024", 0x105}, {"VESA320H", 0x10F}, {"VESA640H", 0x112},
 };
 
 } // namespace

@@ -5,9 +5,15 @@ WindowStack windowStack;
 namespace {
 
 // Whether a window bounds the active group: it saves the screen under it.
-bool isModal(BasicWindow* window) { return dynamic_cast<SaveWindowBase*>(window) != nullptr; }
+bool isModal(BasicWindow* window)
+{
+    return dynamic_cast<SaveWindowBase*>(window) != nullptr;
+}
 
-bool everyItem(const ActiveArea*) { return true; }
+bool everyItem(const ActiveArea*)
+{
+    return true;
+}
 
 } // namespace
 
@@ -124,9 +130,15 @@ void WindowStack::clear()
     focusIndex = 0;
 }
 
-void initWindowStack() { windowStack.clear(); }
+void initWindowStack()
+{
+    windowStack.clear();
+}
 
-void destroyWindowStack() { windowStack.clear(); }
+void destroyWindowStack()
+{
+    windowStack.clear();
+}
 
 Menu::Menu(int16_t x1, int16_t y1, int16_t x2, int16_t y2, FramePainter framePainter)
     : WindowData(x1, y1, x2, y2), BasicWindow(x1, y1, x2, y2, paintNothing, framePainter)
@@ -145,17 +157,35 @@ Menu::~Menu()
     windowStack.remove(this);
 }
 
-void Menu::click(int16_t x, int16_t y) { hitTest(areas, x, y); }
+void Menu::click(int16_t x, int16_t y)
+{
+    hitTest(areas, x, y);
+}
 
-int16_t Menu::focusNext() { return moveHighlightNext(areas, everyItem); }
+int16_t Menu::focusNext()
+{
+    return moveHighlightNext(areas, everyItem);
+}
 
-int16_t Menu::focusPrevious() { return moveHighlightPrevious(areas, everyItem); }
+int16_t Menu::focusPrevious()
+{
+    return moveHighlightPrevious(areas, everyItem);
+}
 
-int16_t Menu::hasFocusable() { return areas != nullptr; }
+int16_t Menu::hasFocusable()
+{
+    return areas != nullptr;
+}
 
-void Menu::addArea(ActiveArea* area) { link(areas, area); }
+void Menu::addArea(ActiveArea* area)
+{
+    link(areas, area);
+}
 
-void Menu::removeArea(ActiveArea* area) { removeFrom(areas, area); }
+void Menu::removeArea(ActiveArea* area)
+{
+    removeFrom(areas, area);
+}
 
 SaveMenu::SaveMenu(int16_t x1, int16_t y1, int16_t x2, int16_t y2, FramePainter framePainter)
     : WindowData(x1, y1, x2, y2), SaveWindowBase(x1, y1, x2, y2),

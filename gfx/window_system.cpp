@@ -26,7 +26,7 @@ bool timerHooked = false;
 
 // The arrow pointer, in pixels from the top-left corner of the screen.
 int16_t pointerFillPoints[7][2] = {{12, 12}, {0, 0}, {0, 18}, {4, 16}, {8, 14}, {13, 24}, {9, 26}};
-int16_t pointerOutlinePoints[8][2] = {{0, 0},   {0, 18},  {4, 16},  {9, 26},
+int16_t pointerOutlinePoints[8][2] = {{0, 0},   {0, 18}, {4, 16},  {9, 26},
                                       {13, 24}, {8, 14}, {12, 12}, {0, 0}};
 
 // A button face with its caption, captured one pixel wider and higher than
@@ -75,7 +75,8 @@ void initWindowSystem()
     if (!emsPresent)
         initEms();
     // The graphic prompts read the console keyboard.
-    setPromptKeyboard({[] { return dos::keyAvailable() != 0; }, [] { return int{dos::readKey()}; }});
+    setPromptKeyboard(
+        {[] { return dos::keyAvailable() != 0; }, [] { return int{dos::readKey()}; }});
     resetMouse();
     mouseX = static_cast<int16_t>(screenWidth / 2);
     mouseY = static_cast<int16_t>(screenHeight / 2);

@@ -34,13 +34,22 @@ constexpr int16_t SCAN_RIGHT = 0x4D;
 constexpr int16_t SCAN_DOWN = 0x50;
 constexpr uint8_t SHIFT_KEYS = 0x03; // either Shift key in the BIOS shift state
 
-void restoreFullClip() { setClipRect(0, 0, screenWidth, screenHeight); }
+void restoreFullClip()
+{
+    setClipRect(0, 0, screenWidth, screenHeight);
+}
 
 // A label is an area whose class is exactly Text: CheckText and the fields
 // derive from it but take the highlight.
-bool notALabel(const ActiveArea* area) { return typeid(*area) != typeid(Text); }
+bool notALabel(const ActiveArea* area)
+{
+    return typeid(*area) != typeid(Text);
+}
 
-bool stackHasFocusable() { return windowStack.head && windowStack.hasFocusable(); }
+bool stackHasFocusable()
+{
+    return windowStack.head && windowStack.hasFocusable();
+}
 
 void handleKey(int16_t key)
 {
@@ -110,9 +119,18 @@ BasicWindow::BasicWindow(int16_t x1, int16_t y1, int16_t x2, int16_t y2,
 }
 
 void BasicWindow::click(int16_t, int16_t) {}
-int16_t BasicWindow::focusNext() { return 0; }
-int16_t BasicWindow::focusPrevious() { return 0; }
-int16_t BasicWindow::hasFocusable() { return 0; }
+int16_t BasicWindow::focusNext()
+{
+    return 0;
+}
+int16_t BasicWindow::focusPrevious()
+{
+    return 0;
+}
+int16_t BasicWindow::hasFocusable()
+{
+    return 0;
+}
 
 void BasicWindow::redraw()
 {
@@ -270,17 +288,35 @@ Window::~Window()
     windowStack.remove(this);
 }
 
-void Window::click(int16_t x, int16_t y) { hitTest(areas, x, y); }
+void Window::click(int16_t x, int16_t y)
+{
+    hitTest(areas, x, y);
+}
 
-int16_t Window::focusNext() { return moveHighlightNext(areas, notALabel); }
+int16_t Window::focusNext()
+{
+    return moveHighlightNext(areas, notALabel);
+}
 
-int16_t Window::focusPrevious() { return moveHighlightPrevious(areas, notALabel); }
+int16_t Window::focusPrevious()
+{
+    return moveHighlightPrevious(areas, notALabel);
+}
 
-int16_t Window::hasFocusable() { return anyTakes(areas, notALabel); }
+int16_t Window::hasFocusable()
+{
+    return anyTakes(areas, notALabel);
+}
 
-void Window::addArea(ActiveArea* area) { link(areas, area); }
+void Window::addArea(ActiveArea* area)
+{
+    link(areas, area);
+}
 
-void Window::removeArea(ActiveArea* area) { removeFrom(areas, area); }
+void Window::removeArea(ActiveArea* area)
+{
+    removeFrom(areas, area);
+}
 
 void Window::focusFirstField()
 {
@@ -366,7 +402,10 @@ SaveWindow::SaveWindow(int16_t x1, int16_t y1, int16_t x2, int16_t y2,
     windowStack.push(this);
 }
 
-void SaveWindow::click(int16_t x, int16_t y) { Window::click(x, y); }
+void SaveWindow::click(int16_t x, int16_t y)
+{
+    Window::click(x, y);
+}
 
 int16_t clearLastKey()
 {
@@ -375,9 +414,15 @@ int16_t clearLastKey()
     return key;
 }
 
-void disableKeyboardNavigation() { keyboardNavigation = 0; }
+void disableKeyboardNavigation()
+{
+    keyboardNavigation = 0;
+}
 
-void enableKeyboardNavigation() { keyboardNavigation = 1; }
+void enableKeyboardNavigation()
+{
+    keyboardNavigation = 1;
+}
 
 void drawPanel(int16_t x1, int16_t y1, int16_t x2, int16_t y2)
 {

@@ -2,8 +2,8 @@
 // the commands every application gets from the kit: Exit, the DOS shell,
 // Save options, help and the Window menu.
 
-#include <cstdlib>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 
 #include "platform/core/program_runner.h"
@@ -66,7 +66,12 @@ void chooseFromAllWindows(KitWindow* app)
 {
     const std::vector<KitWindow*> list = windowMenuList();
     static DialogTemplate dialog = {
-        "ID_MOREWINDOWS", "Windows", -1, -1, 16, 40,
+        "ID_MOREWINDOWS",
+        "Windows",
+        -1,
+        -1,
+        16,
+        40,
         {
             {LISTBOX, nullptr, 1, 1, 10, 36, ID_WINDOWLIST, "ID_WINDOWLIST"},
             {BUTTON, "   ~OK   ", 5, 12, 1, 8, ID_OK, "ID_OK"},
@@ -86,11 +91,16 @@ void chooseFromAllWindows(KitWindow* app)
 const char* helpTopicOf(long command)
 {
     switch (command) {
-    case ID_HELPHELP: return "ID_HELPHELP";
-    case ID_EXTHELP: return "ID_EXTHELP";
-    case ID_KEYSHELP: return "ID_KEYSHELP";
-    case ID_HELPINDEX: return "ID_HELPINDEX";
-    default: return "";
+    case ID_HELPHELP:
+        return "ID_HELPHELP";
+    case ID_EXTHELP:
+        return "ID_EXTHELP";
+    case ID_KEYSHELP:
+        return "ID_KEYSHELP";
+    case ID_HELPINDEX:
+        return "ID_HELPINDEX";
+    default:
+        return "";
     }
 }
 
@@ -100,8 +110,8 @@ void helpRequest(KitWindow* w, const char* topic)
 {
     if (kitHelpHook && kitHelpHook(w, topic ? topic : ""))
         return;
-    showGenericMessageBox(applicationWindow, "Help", "No help is available for this item.", "   OK   ",
-                          nullptr, handleMessageBoxMessage);
+    showGenericMessageBox(applicationWindow, "Help", "No help is available for this item.",
+                          "   OK   ", nullptr, handleMessageBoxMessage);
 }
 
 void paintApplication(KitWindow* w, const Rect& clip)

@@ -21,7 +21,8 @@ std::vector<std::string> splitLines(const char* text)
     size_t start = 0;
     for (;;) {
         const size_t end = s.find('\n', start);
-        lines.push_back(s.substr(start, end == std::string::npos ? std::string::npos : end - start));
+        lines.push_back(
+            s.substr(start, end == std::string::npos ? std::string::npos : end - start));
         if (end == std::string::npos)
             break;
         start = end + 1;
@@ -38,16 +39,18 @@ int longest(const std::vector<std::string>& lines)
 }
 
 // A box that is not a dialog: centred over the screen, painted at once.
-KitWindow* showBox(WindowClass cls, const char* title, const std::string& text, int width, int height)
+KitWindow* showBox(WindowClass cls, const char* title, const std::string& text, int width,
+                   int height)
 {
     const Rect s = kit::screenRect();
     width = std::min(width, s.width());
     height = std::min(height, s.height());
     const int left = (s.width() - width) / 2, top = (s.height() - height) / 2;
     // The plain window procedure: the box takes no focus and holds no controls.
-    KitWindow* w = kit::createWindowAt(cls, title, {left, top, left + width, top + height}, nullptr,
-                                       applicationWindow, cls == SLIDERBOX ? nullptr : kit::normalProcedure, 0,
-                                       [&](KitWindow* b) { b->text = text; });
+    KitWindow* w =
+        kit::createWindowAt(cls, title, {left, top, left + width, top + height}, nullptr,
+                            applicationWindow, cls == SLIDERBOX ? nullptr : kit::normalProcedure, 0,
+                            [&](KitWindow* b) { b->text = text; });
     kit::updateScreen();
     return w;
 }
@@ -55,7 +58,8 @@ KitWindow* showBox(WindowClass cls, const char* title, const std::string& text, 
 } // namespace
 
 bool showGenericMessageBox(KitWindow* parent, const char* title, const char* text,
-                           const char* okButton, const char* cancelButton, WindowProcedure procedure)
+                           const char* okButton, const char* cancelButton,
+                           WindowProcedure procedure)
 {
     const std::vector<std::string> lines = splitLines(text);
     const std::string ok = okButton ? okButton : "   OK   ";
@@ -79,8 +83,8 @@ bool showGenericMessageBox(KitWindow* parent, const char* title, const char* tex
     const int first = (inner - buttons) / 2;
     dlg.controls.push_back({BUTTON, ok.c_str(), first, row, 1, okWidth, ID_OK, "ID_OK"});
     if (cancelButton)
-        dlg.controls.push_back({BUTTON, cancelButton, first + okWidth + 3, row, 1, cancelWidth, ID_CANCEL,
-                                "ID_CANCEL"});
+        dlg.controls.push_back({BUTTON, cancelButton, first + okWidth + 3, row, 1, cancelWidth,
+                                ID_CANCEL, "ID_CANCEL"});
     const WindowClass cls = procedure == handleErrorBoxMessage ? ERRORBOX : MESSAGEBOX;
     return kit::runDialogOfClass(cls, parent ? parent : applicationWindow, &dlg, true,
                                  procedure ? procedure : handleMessageBoxMessage);
@@ -125,7 +129,8 @@ KitWindow* showWatchIcon()
 KitWindow* showSliderBox(int width, const char* title, const char* text)
 {
     const int bar = std::clamp(width, 10, 70);
-    const int boxWidth = std::max({bar + 10, 23, text ? static_cast<int>(std::string(text).size()) + 4 : 0});
+    const int boxWidth =
+        std::max({bar + 10, 23, text ? static_cast<int>(std::string(text).size()) + 4 : 0});
     KitWindow* w = showBox(SLIDERBOX, title, text ? text : "", boxWidth, 7);
     w->percent = 0;
     return w;
@@ -165,7 +170,8 @@ void showTextWindow(KitWindow* parent, const char* title, const char* text)
     const int inner = dlg.width - 2, rows = dlg.height - 2;
     dlg.controls.push_back({EDITBOX, nullptr, 0, 0, rows - 2, inner, ID_TEXTLINE, nullptr,
                             static_cast<uint16_t>(MULTILINE | READONLY | HASBORDER | VSCROLLBAR)});
-    dlg.controls.push_back({BUTTON, "  ~Close  ", (inner - 10) / 2, rows - 1, 1, 10, ID_OK, "ID_OK"});
+    dlg.controls.push_back(
+        {BUTTON, "  ~Close  ", (inner - 10) / 2, rows - 1, 1, 10, ID_OK, "ID_OK"});
     static const char* shown = nullptr;
     shown = text;
     struct Procedure {

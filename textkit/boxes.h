@@ -7,7 +7,8 @@
 // button (ID_OK) and an optional second one (ID_CANCEL). Answers true when it
 // ends with ID_OK.
 bool showGenericMessageBox(KitWindow* parent, const char* title, const char* text,
-                           const char* okButton, const char* cancelButton, WindowProcedure procedure);
+                           const char* okButton, const char* cancelButton,
+                           WindowProcedure procedure);
 // The procedures of the three kinds: Enter is OK and Esc Cancel; a yes/no box
 // also takes Y and N; an error box beeps when it opens.
 int handleMessageBoxMessage(KitWindow* w, Message m, long p1, long p2);

@@ -25,7 +25,8 @@ Rect listArea(const KitWindow* w)
 // The rectangle of a combo box's open list, below its text.
 Rect droppedRect(const KitWindow* w)
 {
-    const int rows = std::clamp(static_cast<int>(w->items.size()), 1, std::max(1, w->rect.height() - 3));
+    const int rows =
+        std::clamp(static_cast<int>(w->items.size()), 1, std::max(1, w->rect.height() - 3));
     return {w->rect.left, w->rect.top + 1, w->rect.right, w->rect.top + 1 + rows + 2};
 }
 
@@ -84,8 +85,10 @@ bool listMessage(KitWindow* w, Message m, long p1, long p2, int& result)
         return true;
     case LB_SETSELECTION:
         if (!w->items.empty()) {
-            w->selection = std::clamp(static_cast<int>(p1), 0, static_cast<int>(w->items.size()) - 1);
-            keepSelectionVisible(w, w->cls == COMBOBOX ? droppedRect(w).height() - 2 : listArea(w).height());
+            w->selection =
+                std::clamp(static_cast<int>(p1), 0, static_cast<int>(w->items.size()) - 1);
+            keepSelectionVisible(w, w->cls == COMBOBOX ? droppedRect(w).height() - 2
+                                                       : listArea(w).height());
             if (w->cls == COMBOBOX)
                 setEditText(w, w->items[w->selection]);
             invalidateScreen();
@@ -112,13 +115,26 @@ bool listKey(KitWindow* w, int key, int rows)
 {
     const int n = static_cast<int>(w->items.size());
     switch (key) {
-    case UP_ARROW: select(w, w->selection - 1, rows); return true;
-    case DOWN_ARROW: select(w, w->selection + 1, rows); return true;
-    case PGUP: select(w, w->selection - rows, rows); return true;
-    case PGDN: select(w, w->selection + rows, rows); return true;
-    case HOME: select(w, 0, rows); return true;
-    case END: select(w, n - 1, rows); return true;
-    default: return false;
+    case UP_ARROW:
+        select(w, w->selection - 1, rows);
+        return true;
+    case DOWN_ARROW:
+        select(w, w->selection + 1, rows);
+        return true;
+    case PGUP:
+        select(w, w->selection - rows, rows);
+        return true;
+    case PGDN:
+        select(w, w->selection + rows, rows);
+        return true;
+    case HOME:
+        select(w, 0, rows);
+        return true;
+    case END:
+        select(w, n - 1, rows);
+        return true;
+    default:
+        return false;
     }
 }
 
@@ -164,7 +180,8 @@ void paintControl(KitWindow* w, const Rect& clip)
         const uint8_t attr = focused ? selected : normal;
         fillRect(r, ' ', attr, clip);
         const int len = hotTextLength(w->text);
-        putHotText(r.left + std::max(0, (r.width() - len) / 2), r.top, w->text, attr, hot, clip, r.width());
+        putHotText(r.left + std::max(0, (r.width() - len) / 2), r.top, w->text, attr, hot, clip,
+                   r.width());
         return;
     }
     case CHECKBOX: {
@@ -180,7 +197,8 @@ void paintControl(KitWindow* w, const Rect& clip)
             drawFrame(r, focused, colourAttribute(w->cls, FRAME_COLOUR), clip);
         if (w->cls == SPINBUTTON) {
             if (w->selection >= 0 && w->selection < static_cast<int>(w->items.size()))
-                putText(r.left, r.top, w->items[w->selection], focused ? selected : normal, clip, r.width() - 1);
+                putText(r.left, r.top, w->items[w->selection], focused ? selected : normal, clip,
+                        r.width() - 1);
             putChar(r.right - 1, r.top, glyph::UPDOWN, hot, clip);
             return;
         }
@@ -191,7 +209,8 @@ void paintControl(KitWindow* w, const Rect& clip)
                 break;
             const uint8_t attr = i == w->selection ? (focused ? selected : hot) : normal;
             if (i == w->selection)
-                fillRect({area.left, area.top + row, area.right, area.top + row + 1}, ' ', attr, clip);
+                fillRect({area.left, area.top + row, area.right, area.top + row + 1}, ' ', attr,
+                         clip);
             putText(area.left + 1, area.top + row, w->items[i], attr, clip, area.width() - 1);
         }
         return;
@@ -328,10 +347,14 @@ int spinButtonProcedure(KitWindow* w, Message m, long p1, long p2)
 {
     if (m == KEYBOARD) {
         switch (p1) {
-        case '+': return sendWindowMessage(w, KEYBOARD, UP_ARROW, 0);
-        case '-': return sendWindowMessage(w, KEYBOARD, DOWN_ARROW, 0);
-        case ENTER: return classBase(LISTBOX, w, m, p1, p2) ? 1 : 0; // to the dialog: OK
-        default: break;
+        case '+':
+            return sendWindowMessage(w, KEYBOARD, UP_ARROW, 0);
+        case '-':
+            return sendWindowMessage(w, KEYBOARD, DOWN_ARROW, 0);
+        case ENTER:
+            return classBase(LISTBOX, w, m, p1, p2) ? 1 : 0; // to the dialog: OK
+        default:
+            break;
         }
     }
     if (m == LEFT_BUTTON) {

@@ -147,12 +147,21 @@ int dialogProcedure(KitWindow* w, Message m, long p1, long p2)
     case KEYBOARD: {
         const int key = static_cast<int>(p1);
         switch (key) {
-        case TAB: moveFocus(w, 1); return 1;
-        case SHIFT_TAB: moveFocus(w, -1); return 1;
-        case ESC: sendWindowMessage(w, COMMAND, ID_CANCEL, 0); return 1;
-        case ENTER: sendWindowMessage(w, COMMAND, ID_OK, 0); return 1;
+        case TAB:
+            moveFocus(w, 1);
+            return 1;
+        case SHIFT_TAB:
+            moveFocus(w, -1);
+            return 1;
+        case ESC:
+            sendWindowMessage(w, COMMAND, ID_CANCEL, 0);
+            return 1;
+        case ENTER:
+            sendWindowMessage(w, COMMAND, ID_OK, 0);
+            return 1;
         case F1:
-            helpRequest(w, focusedWindow && focusedWindow->isControl && !focusedWindow->helpTopic.empty()
+            helpRequest(w, focusedWindow && focusedWindow->isControl &&
+                                   !focusedWindow->helpTopic.empty()
                                ? focusedWindow->helpTopic.c_str()
                                : w->helpTopic.c_str());
             return 1;
@@ -181,10 +190,17 @@ int dialogProcedure(KitWindow* w, Message m, long p1, long p2)
         if (p2 != 0)
             return 0;
         switch (p1) {
-        case ID_OK: endDialog(w, true); return 1;
-        case ID_CANCEL: endDialog(w, false); return 1;
-        case ID_HELP: helpRequest(w, w->helpTopic.c_str()); return 1;
-        default: return 0;
+        case ID_OK:
+            endDialog(w, true);
+            return 1;
+        case ID_CANCEL:
+            endDialog(w, false);
+            return 1;
+        case ID_HELP:
+            helpRequest(w, w->helpTopic.c_str());
+            return 1;
+        default:
+            return 0;
         }
     case CLOSE_WINDOW:
         if (!w->dialogEnded)
@@ -210,8 +226,8 @@ bool runDialogOfClass(WindowClass cls, KitWindow* parent, const DialogTemplate* 
     if (!dlg || !terminal)
         return false;
     KitWindow* before = focusedWindow;
-    KitWindow* w = createWindowAt(cls, dlg->title, dialogRect(parent, dlg), nullptr, parent, procedure,
-                                  0, [&](KitWindow* d) {
+    KitWindow* w = createWindowAt(cls, dlg->title, dialogRect(parent, dlg), nullptr, parent,
+                                  procedure, 0, [&](KitWindow* d) {
                                       d->dialogTemplate = dlg;
                                       d->modal = modal;
                                       d->helpTopic = dlg->helpTopic ? dlg->helpTopic : "";
@@ -220,7 +236,8 @@ bool runDialogOfClass(WindowClass cls, KitWindow* parent, const DialogTemplate* 
         return true;
     runModalLoop(w);
     const bool result = w->dialogResult && w->dialogEnded;
-    KitWindow* back = before && !before->closed ? before : (parent && !parent->closed ? parent : nullptr);
+    KitWindow* back =
+        before && !before->closed ? before : (parent && !parent->closed ? parent : nullptr);
     if (back)
         giveFocus(back);
     destroyWindow(w);
@@ -229,7 +246,8 @@ bool runDialogOfClass(WindowClass cls, KitWindow* parent, const DialogTemplate* 
 
 } // namespace kit
 
-bool runDialogBox(KitWindow* parent, const DialogTemplate* dlg, bool modal, WindowProcedure procedure)
+bool runDialogBox(KitWindow* parent, const DialogTemplate* dlg, bool modal,
+                  WindowProcedure procedure)
 {
     return kit::runDialogOfClass(DIALOG, parent, dlg, modal, procedure);
 }

@@ -15,8 +15,8 @@ struct ControlTemplate {
     {
     }
 
-    WindowClass cls = TEXT; // TEXT (label), BOX, BUTTON, EDITBOX (text field),
-                            // LISTBOX, COMBOBOX, SPINBUTTON, CHECKBOX
+    WindowClass cls = TEXT;     // TEXT (label), BOX, BUTTON, EDITBOX (text field),
+                                // LISTBOX, COMBOBOX, SPINBUTTON, CHECKBOX
     const char* text = nullptr; // '~' marks a hot key
     int column = 0;
     int row = 0;
@@ -40,7 +40,8 @@ struct DialogTemplate {
 // Shows a dialog of `dlg` over `parent` with `procedure` (null for the
 // dialog's own). Modal: returns when the dialog ends, true when it ended with
 // ID_OK. Not modal: returns true at once and the dialog runs with the rest.
-bool runDialogBox(KitWindow* parent, const DialogTemplate* dlg, bool modal, WindowProcedure procedure);
+bool runDialogBox(KitWindow* parent, const DialogTemplate* dlg, bool modal,
+                  WindowProcedure procedure);
 
 // The control of `command` and class `cls` in a dialog, or null.
 KitWindow* findControlWindow(KitWindow* dialog, int command, WindowClass cls);

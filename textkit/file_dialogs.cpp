@@ -17,7 +17,12 @@ namespace {
 const DialogTemplate openDialog(const char* title)
 {
     return {
-        "ID_FILEDIALOG", title, -1, -1, 20, 58,
+        "ID_FILEDIALOG",
+        title,
+        -1,
+        -1,
+        20,
+        58,
         {
             {TEXT, "~File name:", 1, 1, 1, 11, ID_FILENAME, "ID_FILENAME"},
             {EDITBOX, nullptr, 13, 1, 1, 41, ID_FILENAME, "ID_FILENAME"},
@@ -203,7 +208,8 @@ int fileDialogProcedure(KitWindow* w, Message m, long p1, long p2)
     return baseClassProcedure(w, m, p1, p2);
 }
 
-bool run(const char* title, const char* pattern, const char* initial, bool saving, std::string& chosen)
+bool run(const char* title, const char* pattern, const char* initial, bool saving,
+         std::string& chosen)
 {
     state.pattern = pattern && *pattern ? pattern : "*.*";
     state.initial = initial && *initial ? initial : state.pattern;

@@ -56,10 +56,11 @@ void splitSpec(std::string_view spec, std::string& directory, std::string& patte
     const size_t cut = s.find_last_of('/');
     directory = cut == std::string::npos ? "" : s.substr(0, cut + 1);
     pattern = cut == std::string::npos ? s : s.substr(cut + 1);
-    if (directory.size() >= 2 && std::isalpha(static_cast<unsigned char>(directory[0])) && directory[1] == ':')
+    if (directory.size() >= 2 && std::isalpha(static_cast<unsigned char>(directory[0])) &&
+        directory[1] == ':')
         directory.erase(0, 2);
-    else if (pattern.size() >= 2 && directory.empty() && std::isalpha(static_cast<unsigned char>(pattern[0])) &&
-             pattern[1] == ':')
+    else if (pattern.size() >= 2 && directory.empty() &&
+             std::isalpha(static_cast<unsigned char>(pattern[0])) && pattern[1] == ':')
         pattern.erase(0, 2);
 }
 
@@ -145,7 +146,8 @@ std::vector<std::string> listDirectory(const std::string& directory, std::string
 {
     std::vector<std::string> names;
     int error = 0;
-    readDirectory(hostDirectory(directory), pattern == "*.*" ? "*" : pattern, directories, names, error);
+    readDirectory(hostDirectory(directory), pattern == "*.*" ? "*" : pattern, directories, names,
+                  error);
     return names;
 }
 

@@ -20,8 +20,7 @@ bool isSeparator(const MenuItem& item)
     return !item.title.empty() && item.title[0] == MENU_SEPARATOR_CHAR;
 }
 
-template <typename F>
-void forEachPopdown(MenuBarTable* t, F&& f)
+template <typename F> void forEachPopdown(MenuBarTable* t, F&& f)
 {
     if (!t)
         return;
@@ -119,7 +118,8 @@ void prepareWindowMenu(KitWindow* focusedBefore)
     p->items.clear();
     const std::vector<KitWindow*> list = listedWindows();
     for (size_t i = 0; i < list.size() && i < 9; ++i) {
-        MenuItem item("~" + std::to_string(i + 1) + " " + (list[i]->title.empty() ? "Untitled" : list[i]->title));
+        MenuItem item("~" + std::to_string(i + 1) + " " +
+                      (list[i]->title.empty() ? "Untitled" : list[i]->title));
         item.command = ID_WINDOW + static_cast<int>(i);
         item.attributes = list[i] == focusedBefore ? static_cast<unsigned>(CHECKED) : 0u;
         item.help = "ID_WINDOW";
@@ -129,7 +129,8 @@ void prepareWindowMenu(KitWindow* focusedBefore)
         p->items.push_back({"~More windows...", ID_MOREWINDOWS, 0, 0, "ID_MOREWINDOWS"});
     if (!list.empty())
         p->items.push_back({MENU_SEPARATOR, 0, 0, 0, ""});
-    p->items.push_back({"~Close all", ID_CLOSEALL, 0, list.empty() ? static_cast<unsigned>(INACTIVE) : 0u, "ID_CLOSEALL"});
+    p->items.push_back({"~Close all", ID_CLOSEALL, 0,
+                        list.empty() ? static_cast<unsigned>(INACTIVE) : 0u, "ID_CLOSEALL"});
 }
 
 namespace kit {
@@ -247,7 +248,8 @@ void paintPopdown(KitWindow* w, const Rect& clip)
         fillRect({r.left + 1, y, r.right - 1, y + 1}, ' ', attr, clip);
         if (item.attributes & CHECKED)
             putChar(r.left + 1, y, glyph::CHECK, attr, clip);
-        putHotText(r.left + 2, y, item.title, attr, isInactive || i == w->selectedItem ? attr : hot, clip);
+        putHotText(r.left + 2, y, item.title, attr, isInactive || i == w->selectedItem ? attr : hot,
+                   clip);
         if (item.accelerator) {
             const std::string name = keyName(item.accelerator);
             putText(r.right - 2 - static_cast<int>(name.size()), y, name, attr, clip);
@@ -325,7 +327,8 @@ struct MenuRun {
         PopDownMenu* c = cascadeFor(table, item.command);
         if (!c)
             return;
-        cascade = openPopdownWindow(*c, pop->rect.right - 1, pop->rect.top + 1 + pop->selectedItem, before);
+        cascade = openPopdownWindow(*c, pop->rect.right - 1, pop->rect.top + 1 + pop->selectedItem,
+                                    before);
     }
 
     void closeCascade()
@@ -387,18 +390,32 @@ struct MenuRun {
                 open(current + 1);
             }
             return;
-        case UP_ARROW: moveSelection(a, -1); return;
-        case DOWN_ARROW: moveSelection(a, 1); return;
-        case HOME: a->selectedItem = -1; moveSelection(a, 1); return;
-        case END: a->selectedItem = 0; moveSelection(a, -1); return;
-        case ENTER: choose(a, a->selectedItem); return;
+        case UP_ARROW:
+            moveSelection(a, -1);
+            return;
+        case DOWN_ARROW:
+            moveSelection(a, 1);
+            return;
+        case HOME:
+            a->selectedItem = -1;
+            moveSelection(a, 1);
+            return;
+        case END:
+            a->selectedItem = 0;
+            moveSelection(a, -1);
+            return;
+        case ENTER:
+            choose(a, a->selectedItem);
+            return;
         case ESC:
             if (cascade)
                 closeCascade();
             else
                 done = true;
             return;
-        case F10: done = true; return;
+        case F10:
+            done = true;
+            return;
         case F1:
             if (a->selectedItem >= 0)
                 helpRequest(a, a->popdown->items[a->selectedItem].help.c_str());
@@ -467,10 +484,17 @@ void runMenuLoop(MenuRun& run)
         updateScreen();
         const InputEvent e = terminal->readEvent(Wait::Yes);
         switch (e.type) {
-        case InputEvent::Type::Key: run.key(e.key); break;
-        case InputEvent::Type::MousePress: run.click(e.x, e.y); break;
-        case InputEvent::Type::Resize: layoutForScreen(); break;
-        default: break;
+        case InputEvent::Type::Key:
+            run.key(e.key);
+            break;
+        case InputEvent::Type::MousePress:
+            run.click(e.x, e.y);
+            break;
+        case InputEvent::Type::Resize:
+            layoutForScreen();
+            break;
+        default:
+            break;
         }
     }
 }
@@ -538,25 +562,38 @@ void runMoveOrSize(KitWindow* w, bool size)
             continue;
         int dx = 0, dy = 0;
         switch (e.key) {
-        case LEFT_ARROW: dx = -1; break;
-        case RIGHT_ARROW: dx = 1; break;
-        case UP_ARROW: dy = -1; break;
-        case DOWN_ARROW: dy = 1; break;
-        case ENTER: done = true; break;
+        case LEFT_ARROW:
+            dx = -1;
+            break;
+        case RIGHT_ARROW:
+            dx = 1;
+            break;
+        case UP_ARROW:
+            dy = -1;
+            break;
+        case DOWN_ARROW:
+            dy = 1;
+            break;
+        case ENTER:
+            done = true;
+            break;
         case ESC:
             moveWindowTo(w, original.left, original.top);
             resizeWindowTo(w, original.width(), original.height());
             done = true;
             break;
-        default: break;
+        default:
+            break;
         }
         if (size) {
-            resizeWindowTo(w, std::clamp(w->rect.width() + dx, 10, std::max(10, area.right - w->rect.left)),
-                           std::clamp(w->rect.height() + dy, 3, std::max(3, area.bottom - w->rect.top)));
+            resizeWindowTo(
+                w, std::clamp(w->rect.width() + dx, 10, std::max(10, area.right - w->rect.left)),
+                std::clamp(w->rect.height() + dy, 3, std::max(3, area.bottom - w->rect.top)));
         } else {
             // The title stays within reach.
-            moveWindowTo(w, std::clamp(w->rect.left + dx, area.left - w->rect.width() + 6, area.right - 6),
-                         std::clamp(w->rect.top + dy, area.top, std::max(area.top, area.bottom - 1)));
+            moveWindowTo(
+                w, std::clamp(w->rect.left + dx, area.left - w->rect.width() + 6, area.right - 6),
+                std::clamp(w->rect.top + dy, area.top, std::max(area.top, area.bottom - 1)));
         }
     }
 }

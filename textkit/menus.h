@@ -23,12 +23,12 @@ inline const char* const MENU_SEPARATOR = "\xC4";
 struct MenuItem {
     MenuItem(std::string title, int command = 0, int accelerator = 0, unsigned attributes = 0,
              std::string help = "")
-        : title(std::move(title)), command(command), accelerator(accelerator), attributes(attributes),
-          help(std::move(help))
+        : title(std::move(title)), command(command), accelerator(accelerator),
+          attributes(attributes), help(std::move(help))
     {
     }
 
-    std::string title;       // '~' marks the hot key
+    std::string title; // '~' marks the hot key
     int command = 0;
     int accelerator = 0;     // a key code, 0 for none
     unsigned attributes = 0; // INACTIVE, CHECKED, TOGGLE, CASCADED

@@ -6,8 +6,8 @@
 #include <cstdio>
 #include <memory>
 
-#include "textkit/editbox.h"
 #include "platform/terminal/keys.h"
+#include "textkit/editbox.h"
 #include "textkit/internal.h"
 #include "textkit/menus.h"
 #include "textkit/system.h"
@@ -47,11 +47,13 @@ void mousePress(const InputEvent& e)
     mouseCapture = w;
     dragging = Drag::None;
     const Rect r = w->rect;
-    if ((w->attributes & HASBORDER) && !w->isControl && w->condition != WindowCondition::Maximised) {
+    if ((w->attributes & HASBORDER) && !w->isControl &&
+        w->condition != WindowCondition::Maximised) {
         if ((w->attributes & SIZEABLE) && e.x == r.right - 1 && e.y == r.bottom - 1 &&
             w->condition == WindowCondition::Normal)
             dragging = Drag::Size;
-        else if ((w->attributes & MOVEABLE) && e.y == r.top && e.x > r.left + 3 && e.x < r.right - 4)
+        else if ((w->attributes & MOVEABLE) && e.y == r.top && e.x > r.left + 3 &&
+                 e.x < r.right - 4)
             dragging = Drag::Move;
         dragOffsetX = e.x - r.left;
         dragOffsetY = e.y - r.top;
@@ -171,8 +173,8 @@ void placeCursor()
 {
     cursor.visible = false;
     int x = 0, y = 0;
-    if (focusedWindow && isWindowVisible(focusedWindow) && isWindowOfClass(focusedWindow, EDITBOX) &&
-        editCursorPosition(focusedWindow, x, y)) {
+    if (focusedWindow && isWindowVisible(focusedWindow) &&
+        isWindowOfClass(focusedWindow, EDITBOX) && editCursorPosition(focusedWindow, x, y)) {
         cursor.x = x;
         cursor.y = y;
         cursor.visible = true;

@@ -11,39 +11,39 @@ enum Message : int;
 using WindowProcedure = int (*)(KitWindow* window, Message message, long p1, long p2);
 
 enum Message : int {
-    CREATE_WINDOW = 1,  // sent once the window exists
-    CLOSE_WINDOW,       // answer 0 to refuse; the base procedure closes the children first
+    CREATE_WINDOW = 1, // sent once the window exists
+    CLOSE_WINDOW,      // answer 0 to refuse; the base procedure closes the children first
     SHOW_WINDOW,
     HIDE_WINDOW,
-    SETFOCUS,           // p1 1: take the focus, 0: the focus is leaving
-    PAINT,              // repaint; to a slider box p1 is the percentage (answers 0 when cancelled)
-    BORDER,             // repaint the frame and title
-    MOVE,               // p1, p2: new left and top (screen cells)
-    SIZE,               // p1, p2: new width and height
+    SETFOCUS, // p1 1: take the focus, 0: the focus is leaving
+    PAINT,    // repaint; to a slider box p1 is the percentage (answers 0 when cancelled)
+    BORDER,   // repaint the frame and title
+    MOVE,     // p1, p2: new left and top (screen cells)
+    SIZE,     // p1, p2: new width and height
     MINIMIZE,
     MAXIMIZE,
     RESTORE,
-    KEYBOARD,           // p1: the key code
-    KEYBOARD_CURSOR,    // the edit box's cursor moved: p1 column, p2 line (of the text)
-    LEFT_BUTTON,        // p1, p2: mouse column and row (screen cells)
+    KEYBOARD,        // p1: the key code
+    KEYBOARD_CURSOR, // the edit box's cursor moved: p1 column, p2 line (of the text)
+    LEFT_BUTTON,     // p1, p2: mouse column and row (screen cells)
     BUTTON_RELEASED,
     MOUSE_MOVED,
-    COMMAND,            // p1: command; p2: 0 for a command, else a notification below
-    SETTEXT,            // p1: const char* text; p2: its length, or 0 for up to the NUL
-    GETTEXT,            // p1: char* buffer; p2: its size; answers the length copied
-    ADDTEXT,            // p1: const char*: a list entry, or a line of an edit box
+    COMMAND, // p1: command; p2: 0 for a command, else a notification below
+    SETTEXT, // p1: const char* text; p2: its length, or 0 for up to the NUL
+    GETTEXT, // p1: char* buffer; p2: its size; answers the length copied
+    ADDTEXT, // p1: const char*: a list entry, or a line of an edit box
     CLEARTEXT,
-    ADDSTATUS,          // to the application window: p1 const char* status text, or 0
-    SHOW_CURSOR,        // sent with no window: p1 nonzero for insert (normal) shape
+    ADDSTATUS,   // to the application window: p1 const char* status text, or 0
+    SHOW_CURSOR, // sent with no window: p1 nonzero for insert (normal) shape
     HIDE_CURSOR,
     LB_CURRENTSELECTION, // answers the selected entry of a list, spin or combo box (-1: none)
-    LB_SETSELECTION,    // p1: the entry to select
-    LB_GETTEXT,         // p1: char* buffer, p2: entry; copies at most 255 characters
+    LB_SETSELECTION,     // p1: the entry to select
+    LB_GETTEXT,          // p1: char* buffer, p2: entry; copies at most 255 characters
     // Notifications, sent by controls to their dialog as COMMAND's p2.
     ENTERFOCUS,
     LEAVEFOCUS,
-    LB_SELECTION,       // the selected entry changed
-    LB_CHOOSE,          // an entry was chosen (Enter or a double click)
+    LB_SELECTION, // the selected entry changed
+    LB_CHOOSE,    // an entry was chosen (Enter or a double click)
 };
 
 // Commands. The kit handles those of the application window (Exit, DOS,
@@ -152,7 +152,7 @@ enum WindowAttribute : uint16_t {
     VSCROLLBAR = 0x0010,
     HSCROLLBAR = 0x0020,
     READONLY = 0x0040,
-    NOCLIP = 0x0080,      // drawn over the whole screen, not only the parent's client area
+    NOCLIP = 0x0080, // drawn over the whole screen, not only the parent's client area
     HIDDEN = 0x0100,
     CONTROLBOX = 0x0200,
     HASBORDER = 0x0400,

@@ -206,12 +206,14 @@ void paintWindowTree(KitWindow* w, const Rect& parentClip)
             const int width = c.width() - 8;
             const int filled = width * std::clamp(w->percent, 0, 100) / 100;
             for (int i = 0; i < width; ++i)
-                putChar(c.left + 1 + i, c.top + 2, i < filled ? glyph::FULL_BLOCK : glyph::LIGHT_SHADE,
+                putChar(c.left + 1 + i, c.top + 2,
+                        i < filled ? glyph::FULL_BLOCK : glyph::LIGHT_SHADE,
                         colourAttribute(w->cls, HIGHLIGHT_COLOUR), own);
-            putText(c.left + 2 + width, c.top + 2, std::to_string(std::clamp(w->percent, 0, 100)) + "%",
+            putText(c.left + 2 + width, c.top + 2,
+                    std::to_string(std::clamp(w->percent, 0, 100)) + "%",
                     colourAttribute(w->cls, STANDARD_COLOUR), own);
-            putText(c.left + 1, c.top + 4, "Press Esc to cancel", colourAttribute(w->cls, STANDARD_COLOUR),
-                    own);
+            putText(c.left + 1, c.top + 4, "Press Esc to cancel",
+                    colourAttribute(w->cls, STANDARD_COLOUR), own);
         } else if (w->cls == WATCHICON || (w->cls == MESSAGEBOX && w->children.empty())) {
             // A momentary message or the watch: its text, line by line.
             const Rect c = clientRect(w);

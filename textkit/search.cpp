@@ -17,7 +17,12 @@ bool matchCase = false;
 bool replaceEvery = false;
 
 const DialogTemplate searchDialog = {
-    "ID_SEARCH", "Search Text", -1, -1, 10, 50,
+    "ID_SEARCH",
+    "Search Text",
+    -1,
+    -1,
+    10,
+    50,
     {
         {TEXT, "~Search for:", 1, 1, 1, 12, ID_SEARCHFOR, "ID_SEARCHFOR"},
         {EDITBOX, nullptr, 15, 1, 1, 31, ID_SEARCHFOR, "ID_SEARCHFOR"},
@@ -29,7 +34,12 @@ const DialogTemplate searchDialog = {
 };
 
 const DialogTemplate replaceDialog = {
-    "ID_REPLACE", "Replace Text", -1, -1, 12, 50,
+    "ID_REPLACE",
+    "Replace Text",
+    -1,
+    -1,
+    12,
+    50,
     {
         {TEXT, "~Search for:", 1, 1, 1, 12, ID_SEARCHFOR, "ID_SEARCHFOR"},
         {EDITBOX, nullptr, 15, 1, 1, 31, ID_SEARCHFOR, "ID_SEARCHFOR"},
@@ -69,8 +79,8 @@ size_t findText(const std::string& text, size_t from)
         return std::string::npos;
     if (matchCase)
         return text.find(lastSearch, from);
-    const auto it = std::search(text.begin() + static_cast<long>(from), text.end(), lastSearch.begin(),
-                                lastSearch.end(), [](char a, char b) {
+    const auto it = std::search(text.begin() + static_cast<long>(from), text.end(),
+                                lastSearch.begin(), lastSearch.end(), [](char a, char b) {
                                     return std::tolower(static_cast<unsigned char>(a)) ==
                                            std::tolower(static_cast<unsigned char>(b));
                                 });
@@ -85,7 +95,8 @@ KitWindow* dialogParent(KitWindow* box)
 
 void noMatch(KitWindow* box)
 {
-    showGenericMessageBox(dialogParent(box), nullptr, "No match found", "   OK   ", nullptr, handleMessageBoxMessage);
+    showGenericMessageBox(dialogParent(box), nullptr, "No match found", "   OK   ", nullptr,
+                          handleMessageBoxMessage);
 }
 
 // Marks the next match after the cursor; false (and says so) when there is none.
@@ -120,7 +131,8 @@ void runSearchDialog(KitWindow* box)
 {
     if (!box)
         return;
-    if (runDialogBox(dialogParent(box), &searchDialog, true, searchProcedure) && !lastSearch.empty())
+    if (runDialogBox(dialogParent(box), &searchDialog, true, searchProcedure) &&
+        !lastSearch.empty())
         findNext(box);
 }
 
@@ -128,7 +140,8 @@ void runReplaceDialog(KitWindow* box)
 {
     if (!box)
         return;
-    if (!runDialogBox(dialogParent(box), &replaceDialog, true, searchProcedure) || lastSearch.empty())
+    if (!runDialogBox(dialogParent(box), &replaceDialog, true, searchProcedure) ||
+        lastSearch.empty())
         return;
     if (box->attributes & READONLY)
         return;

@@ -220,7 +220,8 @@ void collectClosedWindows()
 {
     if (procedureDepth > 0)
         return;
-    std::erase_if(postedMessages, [](const PostedMessage& m) { return m.window && m.window->closed; });
+    std::erase_if(postedMessages,
+                  [](const PostedMessage& m) { return m.window && m.window->closed; });
     for (KitWindow* w : closedWindows)
         delete w;
     closedWindows.clear();
@@ -232,7 +233,8 @@ bool takesFocus(const KitWindow* w)
         return false;
     if (w->isControl)
         return w->cls != TEXT && w->cls != BOX;
-    return w->cls != WATCHICON && w->cls != SLIDERBOX && !(w->cls == MESSAGEBOX && w->children.empty());
+    return w->cls != WATCHICON && w->cls != SLIDERBOX &&
+           !(w->cls == MESSAGEBOX && w->children.empty());
 }
 
 void raiseWindow(KitWindow* w)
@@ -423,13 +425,23 @@ int normalProcedure(KitWindow* w, Message m, long p1, long p2)
     case COMMAND:
         if (p2 == 0) {
             switch (p1) {
-            case ID_SYSRESTORE: return sendWindowMessage(w, RESTORE, 0, 0);
-            case ID_SYSMINIMIZE: return sendWindowMessage(w, MINIMIZE, 0, 0);
-            case ID_SYSMAXIMIZE: return sendWindowMessage(w, MAXIMIZE, 0, 0);
-            case ID_SYSCLOSE: sendWindowMessage(w, CLOSE_WINDOW, 0, 0); return 1;
-            case ID_SYSMOVE: runMoveOrSize(w, false); return 1;
-            case ID_SYSSIZE: runMoveOrSize(w, true); return 1;
-            default: break;
+            case ID_SYSRESTORE:
+                return sendWindowMessage(w, RESTORE, 0, 0);
+            case ID_SYSMINIMIZE:
+                return sendWindowMessage(w, MINIMIZE, 0, 0);
+            case ID_SYSMAXIMIZE:
+                return sendWindowMessage(w, MAXIMIZE, 0, 0);
+            case ID_SYSCLOSE:
+                sendWindowMessage(w, CLOSE_WINDOW, 0, 0);
+                return 1;
+            case ID_SYSMOVE:
+                runMoveOrSize(w, false);
+                return 1;
+            case ID_SYSSIZE:
+                runMoveOrSize(w, true);
+                return 1;
+            default:
+                break;
             }
         }
         return w->parent ? sendWindowMessage(w->parent, COMMAND, p1, p2) : 0;
@@ -456,7 +468,8 @@ int normalProcedure(KitWindow* w, Message m, long p1, long p2)
                 return 1;
             }
             if ((w->attributes & MINMAXBOX) && x == r.right - 3) {
-                sendWindowMessage(w, w->condition == WindowCondition::Minimised ? RESTORE : MINIMIZE);
+                sendWindowMessage(w,
+                                  w->condition == WindowCondition::Minimised ? RESTORE : MINIMIZE);
                 return 1;
             }
             if ((w->attributes & MINMAXBOX) && x == r.right - 2) {
@@ -515,7 +528,8 @@ int sendWindowMessage(KitWindow* window, Message message, long p1, long p2)
         return kitMessage(message, p1);
     if (window->closed)
         return 0;
-    WindowProcedure proc = window->procedure ? window->procedure : windowClassTable[window->cls].procedure;
+    WindowProcedure proc =
+        window->procedure ? window->procedure : windowClassTable[window->cls].procedure;
     ++kit::procedureDepth;
     struct Leave {
         ~Leave() { --kit::procedureDepth; }

@@ -23,7 +23,10 @@ struct Rect {
     bool empty() const { return right <= left || bottom <= top; }
     bool contains(int x, int y) const { return x >= left && x < right && y >= top && y < bottom; }
     Rect intersect(const Rect& o) const;
-    Rect inset(int cells) const { return {left + cells, top + cells, right - cells, bottom - cells}; }
+    Rect inset(int cells) const
+    {
+        return {left + cells, top + cells, right - cells, bottom - cells};
+    }
     bool operator==(const Rect&) const = default;
 };
 

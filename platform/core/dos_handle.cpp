@@ -38,7 +38,7 @@ const Device devices[] = {
 
 struct OpenEntry {
     bool used = false;
-    int fd = -1;        // host descriptor of a file, -1 for a device
+    int fd = -1; // host descriptor of a file, -1 for a device
     uint16_t info = 0;
 };
 

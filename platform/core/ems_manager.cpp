@@ -34,7 +34,10 @@ uint8_t* frameBase()
     return base;
 }
 
-uint8_t* slotAddress(int physicalPage) { return frameBase() + physicalPage * PAGE_BYTES; }
+uint8_t* slotAddress(int physicalPage)
+{
+    return frameBase() + physicalPage * PAGE_BYTES;
+}
 
 // A physical page that shows no logical page gets private scratch memory of its
 // own: reading it gives whatever was written there, never another handle's data.
@@ -52,7 +55,7 @@ constexpr int NO_HANDLE = 0;
 
 struct ExpandedMemoryManager::Impl {
     int fd = -1;
-    std::vector<uint32_t> freeStore;                           // store pages not allocated
+    std::vector<uint32_t> freeStore;                            // store pages not allocated
     std::array<std::vector<uint32_t>, MAX_HANDLES + 1> handles; // store pages per handle
     std::array<bool, MAX_HANDLES + 1> open{};
     struct Slot {
@@ -84,7 +87,10 @@ ExpandedMemoryManager::~ExpandedMemoryManager()
     delete impl;
 }
 
-EmsStatus ExpandedMemoryManager::status() const { return EmsStatus::Ok; }
+EmsStatus ExpandedMemoryManager::status() const
+{
+    return EmsStatus::Ok;
+}
 
 EmsStatus ExpandedMemoryManager::pageFrameSegment(uint16_t& segment) const
 {
@@ -310,9 +316,15 @@ Registers callManager(EmsFunction function, uint16_t bx, uint16_t dx, uint8_t al
     return regs;
 }
 
-int callCount(EmsFunction function) { return machine().calls[functionIndex(function)]; }
+int callCount(EmsFunction function)
+{
+    return machine().calls[functionIndex(function)];
+}
 
-int totalCalls() { return machine().allCalls; }
+int totalCalls()
+{
+    return machine().allCalls;
+}
 
 void resetCounters()
 {

@@ -29,8 +29,8 @@ enum class EmsStatus : uint8_t {
     InvalidHandle = 0x83,
     UndefinedFunction = 0x84,
     NoMoreHandles = 0x85,
-    MoreThanTotalPages = 0x87,   // the request exceeds every page the manager has
-    MoreThanFreePages = 0x88,    // the request exceeds the unallocated pages
+    MoreThanTotalPages = 0x87, // the request exceeds every page the manager has
+    MoreThanFreePages = 0x88,  // the request exceeds the unallocated pages
     ZeroPagesRequested = 0x89,
     LogicalPageOutOfRange = 0x8A,
     PhysicalPageOutOfRange = 0x8B,

@@ -13,10 +13,19 @@ namespace {
 RunError fromErrno(int code)
 {
     switch (code) {
-    case ENOENT: case ENOTDIR: case ENAMETOOLONG: case ELOOP: return RunError::FileNotFound;
-    case ENOMEM: case E2BIG: case EAGAIN: return RunError::NotEnoughMemory;
-    case ENOEXEC: return RunError::InvalidFormat;
-    default: return RunError::AccessDenied;
+    case ENOENT:
+    case ENOTDIR:
+    case ENAMETOOLONG:
+    case ELOOP:
+        return RunError::FileNotFound;
+    case ENOMEM:
+    case E2BIG:
+    case EAGAIN:
+        return RunError::NotEnoughMemory;
+    case ENOEXEC:
+        return RunError::InvalidFormat;
+    default:
+        return RunError::AccessDenied;
     }
 }
 
@@ -37,7 +46,8 @@ RunResult runProgram(const std::string& program, const std::vector<std::string>&
 
     // Like system(): the parent ignores the keyboard signals while it waits,
     // and the child starts with them at their defaults.
-    struct sigaction ignore{}, oldInt{}, oldQuit{};
+    struct sigaction ignore {
+    }, oldInt{}, oldQuit{};
     ignore.sa_handler = SIG_IGN;
     sigemptyset(&ignore.sa_mask);
     sigaction(SIGINT, &ignore, &oldInt);

@@ -5,7 +5,10 @@ namespace {
 uint32_t state = 1;
 }
 
-void seedRandom(uint32_t seed) { state = seed; }
+void seedRandom(uint32_t seed)
+{
+    state = seed;
+}
 
 int nextRandom()
 {
@@ -13,6 +16,9 @@ int nextRandom()
     return static_cast<int>((state >> 16) & 0x7fffu);
 }
 
-uint32_t randomState() { return state; }
+uint32_t randomState()
+{
+    return state;
+}
 
 } // namespace runtime

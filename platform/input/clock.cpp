@@ -15,6 +15,9 @@ int64_t hostMicroseconds()
 
 RealClock::RealClock() : originMicroseconds(hostMicroseconds()) {}
 
-int64_t RealClock::nowMicroseconds() const { return hostMicroseconds() - originMicroseconds; }
+int64_t RealClock::nowMicroseconds() const
+{
+    return hostMicroseconds() - originMicroseconds;
+}
 
 } // namespace host

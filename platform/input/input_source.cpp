@@ -52,7 +52,10 @@ InputSource& inputSource()
     return *current;
 }
 
-void setInputSource(std::unique_ptr<InputSource> source) { current = std::move(source); }
+void setInputSource(std::unique_ptr<InputSource> source)
+{
+    current = std::move(source);
+}
 
 void startMachine(const std::string& name)
 {
@@ -61,9 +64,15 @@ void startMachine(const std::string& name)
     inputSource();
 }
 
-std::unique_ptr<InputSource> makeNoInputSource() { return std::make_unique<NoInputSource>(); }
+std::unique_ptr<InputSource> makeNoInputSource()
+{
+    return std::make_unique<NoInputSource>();
+}
 
-void setInputFailureHandler(InputFailureHandler handler) { failureHandler = std::move(handler); }
+void setInputFailureHandler(InputFailureHandler handler)
+{
+    failureHandler = std::move(handler);
+}
 
 void endRunForInput(const std::string& message)
 {
@@ -74,9 +83,15 @@ void endRunForInput(const std::string& message)
     std::exit(EXIT_INPUT_FAILED);
 }
 
-void setFrameHook(FrameHook hook) { frameHook = std::move(hook); }
+void setFrameHook(FrameHook hook)
+{
+    frameHook = std::move(hook);
+}
 
-void setScreenshotHook(ScreenshotHook hook) { screenshotHook = std::move(hook); }
+void setScreenshotHook(ScreenshotHook hook)
+{
+    screenshotHook = std::move(hook);
+}
 
 void presentFrame()
 {

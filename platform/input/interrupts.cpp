@@ -16,11 +16,20 @@ namespace dos {
 
 void biosTimerTick() {}
 
-InterruptHandler getTimerVector() { return timerVector; }
+InterruptHandler getTimerVector()
+{
+    return timerVector;
+}
 
-void setTimerVector(InterruptHandler handler) { timerVector = handler ? handler : biosTimerTick; }
+void setTimerVector(InterruptHandler handler)
+{
+    timerVector = handler ? handler : biosTimerTick;
+}
 
-void cli() { interruptFlag = false; }
+void cli()
+{
+    interruptFlag = false;
+}
 
 void sti()
 {
@@ -28,7 +37,10 @@ void sti()
     host::safePoint();
 }
 
-bool interruptsEnabled() { return interruptFlag; }
+bool interruptsEnabled()
+{
+    return interruptFlag;
+}
 
 void idle()
 {
@@ -60,7 +72,10 @@ void safePoint()
     inTickHandler = false;
 }
 
-long deliveredTicks() { return tickCount; }
+long deliveredTicks()
+{
+    return tickCount;
+}
 
 void resetInterrupts()
 {

@@ -37,7 +37,10 @@ int16_t readKey()
     return byte;
 }
 
-uint8_t biosShiftState() { return shiftBits; }
+uint8_t biosShiftState()
+{
+    return shiftBits;
+}
 
 } // namespace dos
 
@@ -54,9 +57,15 @@ bool pushKey(uint8_t ascii, uint8_t scan)
     return true;
 }
 
-void setShiftState(uint8_t state) { shiftBits = state; }
+void setShiftState(uint8_t state)
+{
+    shiftBits = state;
+}
 
-std::size_t queuedKeyBytes() { return buffer.size(); }
+std::size_t queuedKeyBytes()
+{
+    return buffer.size();
+}
 
 void resetKeyboard()
 {

@@ -18,8 +18,8 @@ struct Axis {
     int16_t minimum = 0;
     int16_t maximum = 0;
     int16_t mickeysPerEightPixels = 8;
-    int32_t motion = 0;     // mickeys since the last read of the counters (saturating)
-    int32_t remainder = 0;  // eighths of a mickey not yet turned into position
+    int32_t motion = 0;    // mickeys since the last read of the counters (saturating)
+    int32_t remainder = 0; // eighths of a mickey not yet turned into position
 
     void move(int32_t mickeys)
     {
@@ -71,9 +71,15 @@ MouseDriver driver = [] {
     return d;
 }();
 
-uint16_t word(int32_t value) { return static_cast<uint16_t>(static_cast<int16_t>(value)); }
+uint16_t word(int32_t value)
+{
+    return static_cast<uint16_t>(static_cast<int16_t>(value));
+}
 
-int32_t saturate16(int32_t value) { return std::clamp<int32_t>(value, -32768, 32767); }
+int32_t saturate16(int32_t value)
+{
+    return std::clamp<int32_t>(value, -32768, 32767);
+}
 
 // The button state as a call reports it; a release held back until the
 // press had been reported takes effect now.
@@ -124,8 +130,8 @@ void int33(MouseRegisters& r)
         r.dx = word(driver.vertical.position);
         break;
     case MouseFunction::SetPosition:
-        driver.horizontal.position = std::clamp(static_cast<int16_t>(r.cx),
-                                                driver.horizontal.minimum, driver.horizontal.maximum);
+        driver.horizontal.position = std::clamp(
+            static_cast<int16_t>(r.cx), driver.horizontal.minimum, driver.horizontal.maximum);
         driver.vertical.position = std::clamp(static_cast<int16_t>(r.dx), driver.vertical.minimum,
                                               driver.vertical.maximum);
         break;
@@ -164,11 +170,15 @@ void int33(MouseRegisters& r)
 
 namespace host {
 
-void setMouseDriverInstalled(bool installed) { driver.installed = installed; }
+void setMouseDriverInstalled(bool installed)
+{
+    driver.installed = installed;
+}
 
 void mouseMotion(int dxPixels, int dyPixels)
 {
-    mouseMickeys(saturate16(dxPixels) * MICKEYS_PER_PIXEL, saturate16(dyPixels) * MICKEYS_PER_PIXEL);
+    mouseMickeys(saturate16(dxPixels) * MICKEYS_PER_PIXEL,
+                 saturate16(dyPixels) * MICKEYS_PER_PIXEL);
 }
 
 void mouseMickeys(int dx, int dy)

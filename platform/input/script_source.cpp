@@ -142,7 +142,7 @@ std::string parseLine(const std::vector<std::string>& words, ScriptStep& step)
         return {};
     }
     if (command == "press" || command == "release" || command == "click") {
-        step.kind = command == "press" ? Kind::Press
+        step.kind = command == "press"     ? Kind::Press
                     : command == "release" ? Kind::Release
                                            : Kind::Click;
         step.a = 0;

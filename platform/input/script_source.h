@@ -14,18 +14,29 @@
 namespace host {
 
 struct ScriptStep {
-    enum class Kind { Keys, Text, Move, Press, Release, Click, Wait, Screenshot, MouseDriver, Busy };
+    enum class Kind {
+        Keys,
+        Text,
+        Move,
+        Press,
+        Release,
+        Click,
+        Wait,
+        Screenshot,
+        MouseDriver,
+        Busy
+    };
     struct Key {
         NamedKey key;
         KeyModifiers modifiers;
     };
     Kind kind = Kind::Keys;
     int line = 0;
-    std::vector<Key> keys;  // Keys
-    std::string text;       // Text; file name of a Screenshot
-    int a = 0;              // Move dx; button of Press, Release, Click; ticks of Wait;
-                            // 1 or 0 for MouseDriver; looks for input of Busy
-    int b = 0;              // Move dy
+    std::vector<Key> keys; // Keys
+    std::string text;      // Text; file name of a Screenshot
+    int a = 0;             // Move dx; button of Press, Release, Click; ticks of Wait;
+                           // 1 or 0 for MouseDriver; looks for input of Busy
+    int b = 0;             // Move dy
 };
 
 struct ParsedScript {

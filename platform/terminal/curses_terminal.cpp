@@ -36,8 +36,8 @@ constexpr int ESC_DELAY_MS = 40;
 constexpr int POLL_MS = 100;
 
 // PC colour numbers (blue is 1, red 4) to curses colour numbers.
-constexpr short PC_TO_CURSES[8] = {COLOR_BLACK, COLOR_BLUE, COLOR_GREEN, COLOR_CYAN,
-                                   COLOR_RED, COLOR_MAGENTA, COLOR_YELLOW, COLOR_WHITE};
+constexpr short PC_TO_CURSES[8] = {COLOR_BLACK, COLOR_BLUE,    COLOR_GREEN,  COLOR_CYAN,
+                                   COLOR_RED,   COLOR_MAGENTA, COLOR_YELLOW, COLOR_WHITE};
 
 const char* MOUSE_ON = "\033[?1000h\033[?1002h\033[?1006h";
 const char* MOUSE_OFF = "\033[?1006l\033[?1002l\033[?1000l";
@@ -189,7 +189,7 @@ private:
 
     void takeTerminalSize()
     {
-        struct winsize ws{};
+        struct winsize ws {};
         if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &ws) == 0 && ws.ws_row > 0 && ws.ws_col > 0)
             resizeterm(ws.ws_row, ws.ws_col);
     }
@@ -257,6 +257,7 @@ std::unique_ptr<Terminal> openHostTerminal(std::string* error)
     }
     set_term(screen);
     const char* mouse = std::getenv("LUMO_TEXT_MOUSE");
-    const bool wantMouse = !(mouse && (std::strcmp(mouse, "off") == 0 || std::strcmp(mouse, "0") == 0));
+    const bool wantMouse =
+        !(mouse && (std::strcmp(mouse, "off") == 0 || std::strcmp(mouse, "0") == 0));
     return std::make_unique<CursesTerminal>(screen, wantMouse);
 }

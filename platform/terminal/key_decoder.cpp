@@ -30,19 +30,32 @@ int withModifiers(int key, int mods)
 {
     const bool shift = mods & SHIFT, ctrl = mods & CTRL, alt = mods & ALT;
     switch (key) {
-    case UP_ARROW: return ctrl ? CTRL_UP : shift ? SHIFT_UP : key;
-    case DOWN_ARROW: return ctrl ? CTRL_DOWN : shift ? SHIFT_DOWN : key;
-    case LEFT_ARROW: return ctrl ? CTRL_LEFT : shift ? SHIFT_LEFT : key;
-    case RIGHT_ARROW: return ctrl ? CTRL_RIGHT : shift ? SHIFT_RIGHT : key;
-    case HOME: return ctrl ? CTRL_HOME : shift ? SHIFT_HOME : key;
-    case END: return ctrl ? CTRL_END : shift ? SHIFT_END : key;
-    case PGUP: return ctrl ? CTRL_PGUP : shift ? SHIFT_PGUP : key;
-    case PGDN: return ctrl ? CTRL_PGDN : shift ? SHIFT_PGDN : key;
-    case INS: return ctrl ? CTRL_INS : shift ? SHIFT_INS : key;
-    case DEL: return ctrl ? CTRL_DEL : shift ? SHIFT_DEL : key;
-    case F4: return ctrl ? CTRL_F4 : alt ? ALT_F4 : key;
-    case F1: return shift ? SHIFT_F1 : key;
-    default: return key;
+    case UP_ARROW:
+        return ctrl ? CTRL_UP : shift ? SHIFT_UP : key;
+    case DOWN_ARROW:
+        return ctrl ? CTRL_DOWN : shift ? SHIFT_DOWN : key;
+    case LEFT_ARROW:
+        return ctrl ? CTRL_LEFT : shift ? SHIFT_LEFT : key;
+    case RIGHT_ARROW:
+        return ctrl ? CTRL_RIGHT : shift ? SHIFT_RIGHT : key;
+    case HOME:
+        return ctrl ? CTRL_HOME : shift ? SHIFT_HOME : key;
+    case END:
+        return ctrl ? CTRL_END : shift ? SHIFT_END : key;
+    case PGUP:
+        return ctrl ? CTRL_PGUP : shift ? SHIFT_PGUP : key;
+    case PGDN:
+        return ctrl ? CTRL_PGDN : shift ? SHIFT_PGDN : key;
+    case INS:
+        return ctrl ? CTRL_INS : shift ? SHIFT_INS : key;
+    case DEL:
+        return ctrl ? CTRL_DEL : shift ? SHIFT_DEL : key;
+    case F4:
+        return ctrl ? CTRL_F4 : alt ? ALT_F4 : key;
+    case F1:
+        return shift ? SHIFT_F1 : key;
+    default:
+        return key;
     }
 }
 
@@ -50,25 +63,46 @@ int withModifiers(int key, int mods)
 int tildeKey(int n)
 {
     switch (n) {
-    case 1: case 7: return HOME;
-    case 2: return INS;
-    case 3: return DEL;
-    case 4: case 8: return END;
-    case 5: return PGUP;
-    case 6: return PGDN;
-    case 11: return F1;
-    case 12: return F2;
-    case 13: return F3;
-    case 14: return F4;
-    case 15: return F5;
-    case 17: return F6;
-    case 18: return F7;
-    case 19: return F8;
-    case 20: return F9;
-    case 21: return F10;
-    case 23: return F11;
-    case 24: return F12;
-    default: return 0;
+    case 1:
+    case 7:
+        return HOME;
+    case 2:
+        return INS;
+    case 3:
+        return DEL;
+    case 4:
+    case 8:
+        return END;
+    case 5:
+        return PGUP;
+    case 6:
+        return PGDN;
+    case 11:
+        return F1;
+    case 12:
+        return F2;
+    case 13:
+        return F3;
+    case 14:
+        return F4;
+    case 15:
+        return F5;
+    case 17:
+        return F6;
+    case 18:
+        return F7;
+    case 19:
+        return F8;
+    case 20:
+        return F9;
+    case 21:
+        return F10;
+    case 23:
+        return F11;
+    case 24:
+        return F12;
+    default:
+        return 0;
     }
 }
 
@@ -76,23 +110,39 @@ int tildeKey(int n)
 int letterKey(char c)
 {
     switch (c) {
-    case 'A': return UP_ARROW;
-    case 'B': return DOWN_ARROW;
-    case 'C': return RIGHT_ARROW;
-    case 'D': return LEFT_ARROW;
-    case 'H': return HOME;
-    case 'F': return END;
-    case 'P': return F1;
-    case 'Q': return F2;
-    case 'R': return F3;
-    case 'S': return F4;
-    case 'Z': return SHIFT_TAB;
+    case 'A':
+        return UP_ARROW;
+    case 'B':
+        return DOWN_ARROW;
+    case 'C':
+        return RIGHT_ARROW;
+    case 'D':
+        return LEFT_ARROW;
+    case 'H':
+        return HOME;
+    case 'F':
+        return END;
+    case 'P':
+        return F1;
+    case 'Q':
+        return F2;
+    case 'R':
+        return F3;
+    case 'S':
+        return F4;
+    case 'Z':
+        return SHIFT_TAB;
     // rxvt sends shifted arrows as lower-case SS3/CSI finals
-    case 'a': return SHIFT_UP;
-    case 'b': return SHIFT_DOWN;
-    case 'c': return SHIFT_RIGHT;
-    case 'd': return SHIFT_LEFT;
-    default: return 0;
+    case 'a':
+        return SHIFT_UP;
+    case 'b':
+        return SHIFT_DOWN;
+    case 'c':
+        return SHIFT_RIGHT;
+    case 'd':
+        return SHIFT_LEFT;
+    default:
+        return 0;
     }
 }
 
@@ -215,10 +265,16 @@ DecodedInput decodeUtf8(std::string_view bytes, bool complete)
 int plainKey(unsigned char c)
 {
     switch (c) {
-    case 0x7F: case 0x08: return BACKSPACE;
-    case '\r': case '\n': return ENTER;
-    case 0: return 0;
-    default: return c;
+    case 0x7F:
+    case 0x08:
+        return BACKSPACE;
+    case '\r':
+    case '\n':
+        return ENTER;
+    case 0:
+        return 0;
+    default:
+        return c;
     }
 }
 

@@ -53,10 +53,10 @@ struct CursorState {
 struct InputEvent {
     enum class Type { None, Key, MousePress, MouseRelease, MouseDrag, MouseWheel, Resize };
     Type type = Type::None;
-    int key = 0;       // Key: the kit key code; MouseWheel: -1 up, +1 down
-    int x = 0;         // mouse column, 0-based
-    int y = 0;         // mouse row, 0-based
-    int button = 0;    // 0 left, 1 middle, 2 right
+    int key = 0;    // Key: the kit key code; MouseWheel: -1 up, +1 down
+    int x = 0;      // mouse column, 0-based
+    int y = 0;      // mouse row, 0-based
+    int button = 0; // 0 left, 1 middle, 2 right
 };
 
 enum class Wait { Yes, No };

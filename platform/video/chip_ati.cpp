@@ -8,9 +8,9 @@ namespace pc {
 namespace {
 
 constexpr uint16_t PORT_ATI_INDEX = 0x1CE; // data at 1CFh
-constexpr uint8_t ATI_BANK = 0xB2;        // bits 1-4: 64 KB bank
-constexpr uint8_t ATI_START_BIT16 = 0xB0; // bit 6
-constexpr uint8_t ATI_START_BIT17 = 0xA3; // bit 4
+constexpr uint8_t ATI_BANK = 0xB2;         // bits 1-4: 64 KB bank
+constexpr uint8_t ATI_START_BIT16 = 0xB0;  // bit 6
+constexpr uint8_t ATI_START_BIT17 = 0xA3;  // bit 4
 constexpr uint8_t ATI_START_ENABLE = 0xB6;
 
 constexpr ModeEntry ATI_MODES[] = {
@@ -40,7 +40,8 @@ public:
 
     uint32_t displayStart(const VideoCard& card) const override
     {
-        uint32_t high = ((extended_[ATI_START_BIT16] >> 6) & 1) | ((extended_[ATI_START_BIT17] >> 3) & 2);
+        uint32_t high =
+            ((extended_[ATI_START_BIT16] >> 6) & 1) | ((extended_[ATI_START_BIT17] >> 3) & 2);
         return (high << 16 | card.crtcStart()) * 4;
     }
 
@@ -58,6 +59,9 @@ private:
 
 } // namespace
 
-std::unique_ptr<ChipModel> makeAti() { return std::make_unique<Ati>(); }
+std::unique_ptr<ChipModel> makeAti()
+{
+    return std::make_unique<Ati>();
+}
 
 } // namespace pc

@@ -9,9 +9,9 @@
 namespace pc {
 namespace {
 
-constexpr uint16_t PORT_SETUP_CONTROL = 0x46E8; // bit 4: setup mode
+constexpr uint16_t PORT_SETUP_CONTROL = 0x46E8;   // bit 4: setup mode
 constexpr uint16_t PORT_EXTENSION_ENABLE = 0x103; // bit 7, written in setup mode
-constexpr uint16_t PORT_CT_INDEX = 0x3D6; // data at 3D7h
+constexpr uint16_t PORT_CT_INDEX = 0x3D6;         // data at 3D7h
 constexpr uint8_t CT_START_HIGH = 0x0C;
 constexpr uint8_t CT_BANK = 0x10; // 16 KB units
 constexpr uint32_t BANK_UNIT_BYTES = 0x4000;
@@ -79,6 +79,9 @@ private:
 
 } // namespace
 
-std::unique_ptr<ChipModel> makeChipsTech() { return std::make_unique<ChipsTech>(); }
+std::unique_ptr<ChipModel> makeChipsTech()
+{
+    return std::make_unique<ChipsTech>();
+}
 
 } // namespace pc

@@ -22,8 +22,8 @@ public:
 
     uint32_t windowOffset(const VideoCard& card) const override
     {
-        uint32_t bank = ((card.sequencer[SEQ_EVEREX_CONTROL] >> 7) & 1) |
-                        ((card.misc & MISC_PAGE_BIT) ? 0 : 2);
+        uint32_t bank =
+            ((card.sequencer[SEQ_EVEREX_CONTROL] >> 7) & 1) | ((card.misc & MISC_PAGE_BIT) ? 0 : 2);
         return bank << 16;
     }
 
@@ -36,6 +36,9 @@ public:
 
 } // namespace
 
-std::unique_ptr<ChipModel> makeEverex() { return std::make_unique<Everex>(); }
+std::unique_ptr<ChipModel> makeEverex()
+{
+    return std::make_unique<Everex>();
+}
 
 } // namespace pc

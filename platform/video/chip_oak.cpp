@@ -28,7 +28,10 @@ public:
         return bank_.read(port, value);
     }
 
-    uint32_t windowOffset(const VideoCard&) const override { return uint32_t(bank_.value >> 4) << 16; }
+    uint32_t windowOffset(const VideoCard&) const override
+    {
+        return uint32_t(bank_.value >> 4) << 16;
+    }
     void resetBanks(VideoCard&) override { bank_.value = 0; }
 
 private:
@@ -37,6 +40,9 @@ private:
 
 } // namespace
 
-std::unique_ptr<ChipModel> makeOak() { return std::make_unique<Oak>(); }
+std::unique_ptr<ChipModel> makeOak()
+{
+    return std::make_unique<Oak>();
+}
 
 } // namespace pc

@@ -7,8 +7,8 @@
 namespace pc {
 namespace {
 
-constexpr uint8_t GC_PARADISE_LOCK = 0x0F;  // 05h in bits 0-2 opens the extensions
-constexpr uint8_t GC_PARADISE_BANK = 0x09;  // window offset in 4 KB units
+constexpr uint8_t GC_PARADISE_LOCK = 0x0F; // 05h in bits 0-2 opens the extensions
+constexpr uint8_t GC_PARADISE_BANK = 0x09; // window offset in 4 KB units
 constexpr uint8_t UNLOCK_KEY = 0x05;
 constexpr uint32_t BANK_UNIT_BYTES = 0x1000;
 

@@ -8,7 +8,7 @@
 namespace pc {
 namespace {
 
-constexpr uint8_t SEQ_VERSION = 0x0B;       // read: new set, write: old set
+constexpr uint8_t SEQ_VERSION = 0x0B;        // read: new set, write: old set
 constexpr uint8_t SEQ_MODE_CONTROL_1 = 0x0E; // new set: 64 KB bank in bits 0-3
 constexpr uint8_t INVERTED_BIT = 0x02;
 
@@ -68,6 +68,9 @@ private:
 
 } // namespace
 
-std::unique_ptr<ChipModel> makeTrident() { return std::make_unique<Trident>(); }
+std::unique_ptr<ChipModel> makeTrident()
+{
+    return std::make_unique<Trident>();
+}
 
 } // namespace pc

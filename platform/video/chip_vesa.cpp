@@ -26,6 +26,9 @@ private:
 
 } // namespace
 
-std::unique_ptr<ChipModel> makeVesa() { return std::make_unique<Vesa>(); }
+std::unique_ptr<ChipModel> makeVesa()
+{
+    return std::make_unique<Vesa>();
+}
 
 } // namespace pc

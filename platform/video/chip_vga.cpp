@@ -14,6 +14,9 @@ public:
 
 } // namespace
 
-std::unique_ptr<ChipModel> makePlainVga() { return std::make_unique<PlainVga>(); }
+std::unique_ptr<ChipModel> makePlainVga()
+{
+    return std::make_unique<PlainVga>();
+}
 
 } // namespace pc

@@ -15,8 +15,8 @@ constexpr uint8_t SEQ_BANK_BIT0 = 0xF9;
 constexpr uint8_t SEQ_BANK_SELECT = 0xF6;
 
 constexpr ModeEntry VIDEO7_MODES[] = {
-    {0x66, PixelForm::Chained8, 640, 400, 640},  {0x67, PixelForm::Chained8, 640, 480, 640},
-    {0x68, PixelForm::Chained8, 720, 540, 720},  {0x69, PixelForm::Chained8, 800, 600, 800},
+    {0x66, PixelForm::Chained8, 640, 400, 640},   {0x67, PixelForm::Chained8, 640, 480, 640},
+    {0x68, PixelForm::Chained8, 720, 540, 720},   {0x69, PixelForm::Chained8, 800, 600, 800},
     {0x6A, PixelForm::Chained8, 1024, 768, 1024},
 };
 
@@ -33,7 +33,8 @@ public:
 
     uint32_t windowOffset(const VideoCard& card) const override
     {
-        uint32_t bank = (card.sequencer[SEQ_BANK_BIT0] & 1) | ((card.misc & MISC_PAGE_BIT) ? 2 : 0) |
+        uint32_t bank = (card.sequencer[SEQ_BANK_BIT0] & 1) |
+                        ((card.misc & MISC_PAGE_BIT) ? 2 : 0) |
                         (card.sequencer[SEQ_BANK_SELECT] & 0x03) << 2;
         return bank << 16;
     }
@@ -55,6 +56,9 @@ public:
 
 } // namespace
 
-std::unique_ptr<ChipModel> makeVideo7() { return std::make_unique<Video7>(); }
+std::unique_ptr<ChipModel> makeVideo7()
+{
+    return std::make_unique<Video7>();
+}
 
 } // namespace pc

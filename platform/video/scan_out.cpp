@@ -11,8 +11,14 @@ namespace {
 constexpr uint32_t ADDRESS_MASK = VIDEO_MEMORY_BYTES - 1;
 constexpr int LARGEST_SIDE = 2048;
 
-uint8_t expand5(unsigned v) { return static_cast<uint8_t>((v << 3) | (v >> 2)); }
-uint8_t expand6(unsigned v) { return static_cast<uint8_t>((v << 2) | (v >> 4)); }
+uint8_t expand5(unsigned v)
+{
+    return static_cast<uint8_t>((v << 3) | (v >> 2));
+}
+uint8_t expand6(unsigned v)
+{
+    return static_cast<uint8_t>((v << 2) | (v >> 4));
+}
 
 void putDacColour(const VideoCard& card, uint8_t index, uint8_t* out)
 {
@@ -217,8 +223,7 @@ bool visibleStateIs(const VisibleState& state)
     VisibleState now;
     auto sameShape = [&] {
         return now.header == state.header && now.rowBytes == state.rowBytes &&
-               now.height == state.height &&
-               state.rows.size() == size_t(now.rowBytes) * now.height;
+               now.height == state.height && state.rows.size() == size_t(now.rowBytes) * now.height;
     };
     size_t at = 0;
     bool same = true, shapeChecked = false;

@@ -20,11 +20,11 @@ constexpr ModeEntry STANDARD_MODES[] = {
 // VESA modes with a 64 KB window granularity. The 24-bit modes keep rows of
 // 2048 bytes, so that no row of them crosses a 64 KB bank.
 constexpr ModeEntry VESA_MODES[] = {
-    {0x100, PixelForm::Chained8, 640, 400, 640},   {0x101, PixelForm::Chained8, 640, 480, 640},
-    {0x103, PixelForm::Chained8, 800, 600, 800},   {0x105, PixelForm::Chained8, 1024, 768, 1024},
+    {0x100, PixelForm::Chained8, 640, 400, 640},    {0x101, PixelForm::Chained8, 640, 480, 640},
+    {0x103, PixelForm::Chained8, 800, 600, 800},    {0x105, PixelForm::Chained8, 1024, 768, 1024},
     {0x107, PixelForm::Chained8, 1280, 1024, 1280}, {0x10D, PixelForm::Rgb15, 320, 200, 640},
-    {0x10E, PixelForm::Rgb16, 320, 200, 640},      {0x10F, PixelForm::Bgr24, 320, 200, 2048},
-    {0x110, PixelForm::Rgb15, 640, 480, 1280},     {0x111, PixelForm::Rgb16, 640, 480, 1280},
+    {0x10E, PixelForm::Rgb16, 320, 200, 640},       {0x10F, PixelForm::Bgr24, 320, 200, 2048},
+    {0x110, PixelForm::Rgb15, 640, 480, 1280},      {0x111, PixelForm::Rgb16, 640, 480, 1280},
     {0x112, PixelForm::Bgr24, 640, 480, 2048},
 };
 

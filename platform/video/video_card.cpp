@@ -47,9 +47,9 @@ VideoCard::VideoCard(std::unique_ptr<ChipModel> chip) : chip_(std::move(chip))
 
 IndexedRegisters& VideoCard::registers(RegisterFile file)
 {
-    return file == RegisterFile::Sequencer ? sequencer
+    return file == RegisterFile::Sequencer  ? sequencer
            : file == RegisterFile::Graphics ? graphics
-                                             : crtc;
+                                            : crtc;
 }
 
 const IndexedRegisters& VideoCard::registers(RegisterFile file) const
@@ -239,7 +239,10 @@ namespace {
 std::vector<PortAccess>* portTrace = nullptr;
 }
 
-void tracePorts(std::vector<PortAccess>* trace) { portTrace = trace; }
+void tracePorts(std::vector<PortAccess>* trace)
+{
+    portTrace = trace;
+}
 
 void outb(uint16_t port, uint8_t value)
 {

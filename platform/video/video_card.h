@@ -82,13 +82,13 @@ constexpr uint16_t PORT_CRTC_INDEX = 0x3D4, PORT_CRTC_DATA = 0x3D5;
 constexpr uint16_t PORT_INPUT_STATUS = 0x3DA;
 
 // Register numbers the card itself looks at.
-constexpr uint8_t SEQ_MAP_MASK = 0x02;     // planes a CPU write reaches
-constexpr uint8_t SEQ_MEMORY_MODE = 0x04;  // bit 3: chain 4 (linear 256-colour)
-constexpr uint8_t GC_READ_MAP = 0x04;      // plane a CPU read comes from
-constexpr uint8_t CRTC_START_HIGH = 0x0C;  // display start, bits 8-15
-constexpr uint8_t CRTC_START_LOW = 0x0D;   // display start, bits 0-7
+constexpr uint8_t SEQ_MAP_MASK = 0x02;              // planes a CPU write reaches
+constexpr uint8_t SEQ_MEMORY_MODE = 0x04;           // bit 3: chain 4 (linear 256-colour)
+constexpr uint8_t GC_READ_MAP = 0x04;               // plane a CPU read comes from
+constexpr uint8_t CRTC_START_HIGH = 0x0C;           // display start, bits 8-15
+constexpr uint8_t CRTC_START_LOW = 0x0D;            // display start, bits 0-7
 constexpr uint8_t CRTC_VERTICAL_RETRACE_END = 0x11; // bit 7: CRTC 00h-07h protected
-constexpr uint8_t MISC_PAGE_BIT = 0x20;    // bit 5: odd/even page, a bank bit on some chips
+constexpr uint8_t MISC_PAGE_BIT = 0x20; // bit 5: odd/even page, a bank bit on some chips
 
 class VideoCard {
 public:
@@ -112,7 +112,10 @@ public:
     void updateWindow();
 
     // The display start address of the CRTC (16 bits).
-    uint32_t crtcStart() const { return uint32_t(crtc[CRTC_START_HIGH]) << 8 | crtc[CRTC_START_LOW]; }
+    uint32_t crtcStart() const
+    {
+        return uint32_t(crtc[CRTC_START_HIGH]) << 8 | crtc[CRTC_START_LOW];
+    }
     uint32_t displayStart() const { return chip_->displayStart(*this); }
     bool chainFour() const { return (sequencer[SEQ_MEMORY_MODE] & 0x08) != 0; }
 

@@ -40,8 +40,7 @@ std::vector<PrimitiveBase*> boundObjects(Bound* node)
     return list;
 }
 
-template <typename T>
-T* as(PrimitiveBase* o)
+template <typename T> T* as(PrimitiveBase* o)
 {
     return dynamic_cast<T*>(o);
 }
@@ -157,10 +156,11 @@ TEST_F(CompilePass, ColourBytesWrapAndAttributesConvert)
     for (const Case& c : cases)
         EXPECT_EQ(colourByte(c.value), c.byte) << c.value;
 
-    CompileRun run = compileText(
-        "BOX 1,1,1\n[\nATTRIBUTES 0.5,0.5,0.5,0.5\nSPECULARITY 7.9\nTRANSPARENCY -3.5\n"
-        "REFRINDEX 1.33\nMETALLIC\n]\nBOX 1,1,1 [ATTRIBUTES 2,-1,1000000000000000000000000000000,1]\n"
-        "BOX 1,1,1 [SPECULARITY 1000000000000000000000000000000]");
+    CompileRun run =
+        compileText("BOX 1,1,1\n[\nATTRIBUTES 0.5,0.5,0.5,0.5\nSPECULARITY 7.9\nTRANSPARENCY -3.5\n"
+                    "REFRINDEX 1.33\nMETALLIC\n]\nBOX 1,1,1 [ATTRIBUTES "
+                    "2,-1,1000000000000000000000000000000,1]\n"
+                    "BOX 1,1,1 [SPECULARITY 1000000000000000000000000000000]");
     ASSERT_EQ(run.precompileResult, 0) << (run.boxes.empty() ? "" : run.boxes[0]);
     ASSERT_EQ(run.compileResult, 0) << run.message;
     ASSERT_EQ(objects().size(), 3u);
@@ -188,7 +188,8 @@ TEST_F(CompilePass, SpecBrightnessAndAmbient)
         uint8_t brightness;
     } cases[] = {{"0.5", 255}, {"1", 255}, {"2", 127}, {"300", 1}, {"255", 1}};
     for (const Case& c : cases) {
-        CompileRun run = compileText(std::string("SPHERE 0,0,0,1 [SPECBRIGHTNESS ") + c.value + "]");
+        CompileRun run =
+            compileText(std::string("SPHERE 0,0,0,1 [SPECBRIGHTNESS ") + c.value + "]");
         ASSERT_EQ(run.compileResult, 0) << c.value;
         EXPECT_EQ(objectList->specBrightness, c.brightness) << c.value;
         clearScene();
@@ -338,7 +339,8 @@ TEST_F(CompilePass, StatementFileFaults)
         {"closing brace at level 0", "SPHERE 0 0 0 1\n}\n", "Unbalanced } in the statement file."},
         {"groups too deep", "", nullptr},
         {"modifier first", "MOVE 1 0 0\n", "Modifier before any object."},
-        {"huge number", "SPHERE " + std::string(400, '9') + " 0 0 1\n", "Number too large in file."},
+        {"huge number", "SPHERE " + std::string(400, '9') + " 0 0 1\n",
+         "Number too large in file."},
     };
     for (Case& c : cases) {
         std::string text = c.statements;
@@ -376,7 +378,8 @@ TEST_F(CompilePass, FortiethNumberIsShownAndRefused)
     // 39 numbers: thirteen vertices.
     line = "POLYGON";
     for (int i = 0; i < 13; ++i)
-        line += " " + std::to_string(std::cos(i * 0.4)) + " " + std::to_string(std::sin(i * 0.4)) + " 0";
+        line += " " + std::to_string(std::cos(i * 0.4)) + " " + std::to_string(std::sin(i * 0.4)) +
+                " 0";
     EXPECT_EQ(compileStatements(line + "\n", DEFAULT_COARSENESS), 0) << errorMessage;
     EXPECT_EQ(as<Polygon>(objectList)->numVertices, 13);
 }
@@ -555,8 +558,9 @@ TEST_F(ClosedForms, ShapesOfTheOtherStatements)
 
 TEST_F(ClosedForms, BoundingCylinderAndEllipsoid)
 {
-    CompileRun run = compileText("DEFINE G {\nBOUNDINGCYLINDER 0,0,0,2,4\nBOUNDINGELLIPSOID 0,0,0,4,4,4\n"
-                                 "SPHERE 0,0,0,1\n}\nG");
+    CompileRun run =
+        compileText("DEFINE G {\nBOUNDINGCYLINDER 0,0,0,2,4\nBOUNDINGELLIPSOID 0,0,0,4,4,4\n"
+                    "SPHERE 0,0,0,1\n}\nG");
     ASSERT_EQ(run.compileResult, 0) << run.message;
     Bound* group = sceneRoot->firstChild;
     ASSERT_NE(group, nullptr);

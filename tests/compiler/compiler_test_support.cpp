@@ -14,7 +14,10 @@ ErrorBoxRecorder::ErrorBoxRecorder()
     setErrorBoxSink([this](const char* text) { shown.emplace_back(text); });
 }
 
-ErrorBoxRecorder::~ErrorBoxRecorder() { setErrorBoxSink(nullptr); }
+ErrorBoxRecorder::~ErrorBoxRecorder()
+{
+    setErrorBoxSink(nullptr);
+}
 
 PrecompileRun precompileTexts(const std::map<std::string, std::string>& files,
                               const std::string& world)

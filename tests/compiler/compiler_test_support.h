@@ -14,7 +14,10 @@
 // lifetime.
 class ScratchFolder {
 public:
-    void write(const std::string& name, const std::string& bytes) const { folder_.write(name, bytes); }
+    void write(const std::string& name, const std::string& bytes) const
+    {
+        folder_.write(name, bytes);
+    }
     std::string read(const std::string& name) const { return folder_.read(name); }
     const std::string& path() const { return path_; }
 

@@ -111,21 +111,26 @@ TEST_F(Fixture, HostileInputsEndInCleanErrors)
         const char* box;     // the pre-compile pass's box, or null
         const char* message; // the compile pass's message, or null
     } cases[] = {
-        {"hostile_stray_brace.wld", "Error in line 2 of file hostile_stray_brace.wld: Symbol } is undefined.",
-         nullptr},
+        {"hostile_stray_brace.wld",
+         "Error in line 2 of file hostile_stray_brace.wld: Symbol } is undefined.", nullptr},
         {"hostile_endless_loop.wld",
-         "Error in line 3 of file hostile_endless_loop.wld: No more than 1000 iterations allowed in a For loop.",
+         "Error in line 3 of file hostile_endless_loop.wld: No more than 1000 iterations allowed "
+         "in a For loop.",
          nullptr},
         {"hostile_mutual_recursion.wld",
-         "Error in line 3 of file hostile_mutual_recursion.wld: Definition calls and FOR loops nested too deeply.",
+         "Error in line 3 of file hostile_mutual_recursion.wld: Definition calls and FOR loops "
+         "nested too deeply.",
          nullptr},
         {"hostile_self_value.wld",
-         "Error in line 2 of file hostile_self_value.wld: Symbols or expressions nested too deeply.",
+         "Error in line 2 of file hostile_self_value.wld: Symbols or expressions nested too "
+         "deeply.",
          nullptr},
-        {"hostile_division.wld", "Error in line 2 of file hostile_division.wld: Division by zero in expression.",
-         nullptr},
+        {"hostile_division.wld",
+         "Error in line 2 of file hostile_division.wld: Division by zero in expression.", nullptr},
         {"hostile_unclosed_define.wld",
-         "Error in line 2 of file hostile_unclosed_define.wld: Definition has no { before its body.", nullptr},
+         "Error in line 2 of file hostile_unclosed_define.wld: Definition has no { before its "
+         "body.",
+         nullptr},
         {"hostile_deep_groups.wld", nullptr, "Groups nested too deeply in the statement file."},
         {"hostile_many_numbers.wld", nullptr, "Too many arguments to symbol."},
         {"hostile_degenerate_plane.wld", nullptr, "Coincident or collinear points for PLANE."},
@@ -173,8 +178,8 @@ TEST_F(Fixture, ClosedFormsAreClosed)
         ASSERT_GE(parts.size(), 2u);
         // The middle of the body: a cylinder's centre, or half way from a
         // cone's base to its top circle
-        Vector3 inside =
-            cone ? cone->position + cone->rows[1] * (0.5 * (cone->height - cone->cut)) : o->position;
+        Vector3 inside = cone ? cone->position + cone->rows[1] * (0.5 * (cone->height - cone->cut))
+                              : o->position;
         ++sets;
         for (int i = 0; i < 300; ++i) {
             Vector3 d = {gauss(random), gauss(random), gauss(random)};

@@ -21,8 +21,7 @@ TEST(Precompile, StatementLines)
 {
     const Expansion cases[] = {
         {"empty file", "", ""},
-        {"variable and expression", "x=2\nSPHERE 0, x, 1.5*2, 1\n",
-         "SPHERE 0 2 3.0000000000 1 \n"},
+        {"variable and expression", "x=2\nSPHERE 0, x, 1.5*2, 1\n", "SPHERE 0 2 3.0000000000 1 \n"},
         {"DOS text and Ctrl-Z", "SPHERE 1,2,3,4\r\n\x1aSPHERE 9\r\n", "SPHERE 1 2 3 4 \n"},
         {"negative number is an expression", "DISK -1,0,0,1,2", "DISK -1.0000000000 0 0 1 2 \n"},
         {"empty argument", "BOX 1,,2", "BOX 1  2 \n"},
@@ -58,14 +57,14 @@ TEST(Precompile, StatementLines)
         {"FOR with expressions", "N=2\nFOR I N-1,N*1,(1) { BOX I,1,1 }",
          "BOX 1.0000000000 1 1 \nBOX 2.0000000000 1 1 \n"},
         {"FOR nested with clause", "FOR I 1,2,1 {\nFOR J 1,1.5,1 {\nBOX I,J,1 [SCALE 2]\n}\n}",
-         "BOX 1.0000000000 1.0000000000 1 \nSCALE 2 \nBOX 2.0000000000 1.0000000000 1 \nSCALE 2 \n"},
+         "BOX 1.0000000000 1.0000000000 1 \nSCALE 2 \nBOX 2.0000000000 1.0000000000 1 \nSCALE 2 "
+         "\n"},
         {"FOR in a body", "DEFINE ROW N {\nFOR J 1,N,1 {\nSPHERE J,0,0,1\n}\n}\nROW 2",
          "{\nSPHERE 1.0000000000 0 0 1 \nSPHERE 2.0000000000 0 0 1 \n\n}\n"},
         {"FOR in a body with { on the next line",
          "DEFINE ROW {\nFOR J 1,2,1\n{\nK=J*2\nBOX K,0,1\n}\n}\nROW",
          "{\nBOX 2.0000000000 0 1 \nBOX 4.0000000000 0 1 \n\n}\n"},
-        {"variables of a body", "V=1\nDEFINE D { V=5\nW=2 }\nD\nBOX V,1,1",
-         "{\n\n}\nBOX 5 1 1 \n"},
+        {"variables of a body", "V=1\nDEFINE D { V=5\nW=2 }\nD\nBOX V,1,1", "{\n\n}\nBOX 5 1 1 \n"},
         {"include guard in a loop", "FOR I 1,3,1 {\nINCLUDE \"PART.WLD\"\n}\n", "BOX 1 2 3 \n"},
         {"symbol named RANDOM", "RANDOM=0.5\nBOX RANDOM,1,1", "BOX 0.5 1 1 \n"},
         {"exactly 1000 passes", "N=0\nFOR I 1,1000,1 {\nN=N+1\n}\nBOX N,1,1",
@@ -116,7 +115,8 @@ TEST(Precompile, ErrorsShownWithLineAndFile)
          "Error in line 2 of file WORLD.WLD: Symbol = is undefined."},
         {"= in a loop", "FOR I 1,2,1 {\n=5\n}",
          "Error in line 2 of file WORLD.WLD: Symbol = is undefined."},
-        {"X = 5 with blanks", "X = 5\n", "Error in line 1 of file WORLD.WLD: Symbol  5 is undefined."},
+        {"X = 5 with blanks", "X = 5\n",
+         "Error in line 1 of file WORLD.WLD: Symbol  5 is undefined."},
         {"primitive in clause", "[\nSPHERE 0,0,0,1\n]",
          "Error in line 2 of file WORLD.WLD: Primitive found in modifier clause."},
         {"modifier outside clause", "BOX 1,1,1\nMOVE 1,0,0",
@@ -158,8 +158,9 @@ TEST(Precompile, ErrorsShownWithLineAndFile)
          "Error in line 1 of file WORLD.WLD: Number too large in For loop."},
         {"unclosed parameter list", "BOX 1,1,1\nDEFINE D A, B",
          "Error in line 2 of file WORLD.WLD: Definition has no { before its body."},
-        {"mutual recursion", "DEFINE A { SPHERE 0,0,0,1 }\nDEFINE B { A }\nA=1\nDEFINE C { B }\n"
-                             "X=1\nDEFINE E { F }\nDEFINE F { E }\nE",
+        {"mutual recursion",
+         "DEFINE A { SPHERE 0,0,0,1 }\nDEFINE B { A }\nA=1\nDEFINE C { B }\n"
+         "X=1\nDEFINE E { F }\nDEFINE F { E }\nE",
          "Error in line 8 of file WORLD.WLD: Definition calls and FOR loops nested too deeply."},
         {"recursion through a body loop", "DEFINE E { FOR I 1,2,1 {\nE\n}\n}\nE",
          "Error in line 5 of file WORLD.WLD: Definition calls and FOR loops nested too deeply."},
@@ -182,11 +183,12 @@ TEST(Precompile, ErrorsShownWithLineAndFile)
 TEST(Precompile, IncludedFiles)
 {
     // A fault in an included file is shown once, with that file's line.
-    PrecompileRun inner = precompileTexts(
-        {{"WORLD.WLD", "BOX 1,1,1\nINCLUDE \"INC.WLD\"\nBOX 2,2,2\n"},
-         {"INC.WLD", "SPHERE 0,0,0,1\nFOO 1\n"}});
+    PrecompileRun inner =
+        precompileTexts({{"WORLD.WLD", "BOX 1,1,1\nINCLUDE \"INC.WLD\"\nBOX 2,2,2\n"},
+                         {"INC.WLD", "SPHERE 0,0,0,1\nFOO 1\n"}});
     EXPECT_EQ(inner.result, -1);
-    EXPECT_EQ(inner.boxes, std::vector<std::string>{"Error in line 2 of file INC.WLD: Symbol FOO is undefined."});
+    EXPECT_EQ(inner.boxes, std::vector<std::string>{
+                               "Error in line 2 of file INC.WLD: Symbol FOO is undefined."});
 
     PrecompileRun missing = precompileText("BOX 1,1,1\nINCLUDE \"missing.wld\"\n");
     EXPECT_EQ(missing.result, -1);
@@ -203,16 +205,18 @@ TEST(Precompile, IncludedFiles)
     EXPECT_EQ(twice.statements, "BOX 1 2 3 \n");
 
     // An INCLUDE in a clause ends it; the included file's last state stays.
-    PrecompileRun clause = precompileTexts(
-        {{"WORLD.WLD", "BOX 1,1,1\n[\nINCLUDE \"C.WLD\"\nSCALE 2\n]\n"},
-         {"C.WLD", "SPHERE 0,0,0,1\n[\n"}});
+    PrecompileRun clause =
+        precompileTexts({{"WORLD.WLD", "BOX 1,1,1\n[\nINCLUDE \"C.WLD\"\nSCALE 2\n]\n"},
+                         {"C.WLD", "SPHERE 0,0,0,1\n[\n"}});
     EXPECT_EQ(clause.result, 0) << (clause.boxes.empty() ? "" : clause.boxes[0]);
     EXPECT_EQ(clause.statements, "BOX 1 1 1 \nSPHERE 0 0 0 1 \nSCALE 2 \n");
 
     // DEFINE in a file included from a loop.
     PrecompileRun define = precompileTexts(
         {{"WORLD.WLD", "FOR I 1,2,1 {\nINCLUDE \"D.WLD\"\n}\n"}, {"D.WLD", "\nDEFINE X { }\n"}});
-    EXPECT_EQ(define.boxes, std::vector<std::string>{"Error in line 2 of file D.WLD: DEFINE keyword not allowed in For loop."});
+    EXPECT_EQ(define.boxes,
+              std::vector<std::string>{
+                  "Error in line 2 of file D.WLD: DEFINE keyword not allowed in For loop."});
 
     // A folder is not a file, and a file that includes itself is read once.
     ScratchFolder folder;
@@ -240,9 +244,8 @@ TEST(Precompile, CallMarkSurvivesRemovedHead)
     // I is the newest symbol at the call; the body's loop removes it.
     PrecompileRun run = precompileText("DEFINE D {\nFOR I 1,2,1 {\nBOX I,1,1\n}\n}\nI=1\nD\nD");
     EXPECT_EQ(run.result, 0) << (run.boxes.empty() ? "" : run.boxes[0]);
-    EXPECT_EQ(run.statements,
-              "{\nBOX 1.0000000000 1 1 \nBOX 2.0000000000 1 1 \n\n}\n"
-              "{\nBOX 1.0000000000 1 1 \nBOX 2.0000000000 1 1 \n\n}\n");
+    EXPECT_EQ(run.statements, "{\nBOX 1.0000000000 1 1 \nBOX 2.0000000000 1 1 \n\n}\n"
+                              "{\nBOX 1.0000000000 1 1 \nBOX 2.0000000000 1 1 \n\n}\n");
 }
 
 TEST(Precompile, BracesPairEvenWhenClausesDoNot)
@@ -317,7 +320,8 @@ TEST(StatementFile, AFailedWriteLeavesTheEarlierFileAndSaysWhy)
     };
     std::vector<Case> cases;
     for (const WriteFault& fault : writeFaults(blocks))
-        cases.push_back({fault, fault.step == dos::SafeFileStep::Close ? "close failed" : "write failed"});
+        cases.push_back(
+            {fault, fault.step == dos::SafeFileStep::Close ? "close failed" : "write failed"});
     cases.push_back({{"create", dos::SafeFileStep::Create, 1}, "cannot create a temporary file"});
     cases.push_back({{"rename", dos::SafeFileStep::Rename, 1}, "cannot replace world~~~.tmp"});
     for (const Case& c : cases) {
@@ -370,7 +374,8 @@ TEST(StatementFile, AFolderInTheWayIsReported)
     ErrorBoxRecorder recorder;
     EXPECT_EQ(precompileWorldFile("WORLD.WLD"), -1);
     ASSERT_EQ(recorder.shown.size(), 1u);
-    EXPECT_EQ(recorder.shown[0].rfind("Unable to write world~~~.tmp: ", 0), 0u) << recorder.shown[0];
+    EXPECT_EQ(recorder.shown[0].rfind("Unable to write world~~~.tmp: ", 0), 0u)
+        << recorder.shown[0];
 }
 
 } // namespace

@@ -32,7 +32,8 @@ protected:
     std::string stored() const { return folder.read("LEditor.cfg"); }
     static int at16(const std::string& b, size_t at)
     {
-        return static_cast<int16_t>(static_cast<uint8_t>(b[at]) | static_cast<uint8_t>(b[at + 1]) << 8);
+        return static_cast<int16_t>(static_cast<uint8_t>(b[at]) | static_cast<uint8_t>(b[at + 1])
+                                                                      << 8);
     }
     static std::string builtInBytes()
     {
@@ -55,18 +56,28 @@ TEST_F(ConfigurationTest, FirstSaveWritesTheBuiltInRecord)
         int value;
     };
     const Field fields[] = {
-        {"snowy", 12, 0},        {"insert mode", 14, 1},
-        {"tab width", 16, 4},    {"word wrap", 18, 1},       {"border", 20, 1},
-        {"title", 22, 1},        {"status bar", 24, 1},      {"texture", 26, 1},
-        {"screen lines", 28, 25}, {"lines per page", 35, 66}, {"characters per line", 37, 80},
-        {"left margin", 39, 6},  {"right margin", 41, 70},   {"top margin", 43, 3},
+        {"snowy", 12, 0},
+        {"insert mode", 14, 1},
+        {"tab width", 16, 4},
+        {"word wrap", 18, 1},
+        {"border", 20, 1},
+        {"title", 22, 1},
+        {"status bar", 24, 1},
+        {"texture", 26, 1},
+        {"screen lines", 28, 25},
+        {"lines per page", 35, 66},
+        {"characters per line", 37, 80},
+        {"left margin", 39, 6},
+        {"right margin", 41, 70},
+        {"top margin", 43, 3},
         {"bottom margin", 45, 55},
     };
     EXPECT_EQ(static_cast<uint8_t>(b[11]), 0) << "colour mode";
     for (const Field& f : fields)
         EXPECT_EQ(at16(b, f.offset), f.value) << f.name;
     EXPECT_EQ(std::memcmp(b.data() + 30, "Lpt1\0", 5), 0);
-    EXPECT_EQ(std::memcmp(b.data() + 47, builtInColourSchemes[0], 184), 0) << "the kit's colour scheme";
+    EXPECT_EQ(std::memcmp(b.data() + 47, builtInColourSchemes[0], 184), 0)
+        << "the kit's colour scheme";
 }
 
 TEST_F(ConfigurationTest, ChangedOptionsComeBackAfterARestart)
@@ -161,7 +172,7 @@ TEST_F(ConfigurationTest, EachFieldIsBroughtIntoItsRange)
         {"right margin 200", 41, 200, &EditorConfiguration::rightMargin, 80},
         {"left margin -5", 39, -5, &EditorConfiguration::leftMargin, 0},
         {"bottom margin 300", 45, 300, &EditorConfiguration::bottomMargin, 66},
-        {"top margin 60", 43, 60, &EditorConfiguration::topMargin, 3},  // crossed: built-in pair
+        {"top margin 60", 43, 60, &EditorConfiguration::topMargin, 3},   // crossed: built-in pair
         {"left margin 75", 39, 75, &EditorConfiguration::leftMargin, 6}, // crossed: built-in pair
         {"left margin 69", 39, 69, &EditorConfiguration::leftMargin, 69},
         {"screen lines -20", 28, -20, &EditorConfiguration::screenLines, 1},

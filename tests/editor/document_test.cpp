@@ -5,8 +5,8 @@
 #include <unistd.h>
 
 #include "editor_fixture.h"
-#include "platform/terminal/keys.h"
 #include "platform/core/dos_file.h"
+#include "platform/terminal/keys.h"
 #include "tests/support/write_faults.h"
 
 namespace {
@@ -24,14 +24,15 @@ TEST_F(DocumentTest, NewWindowsCascadeAndAnyCloseStartsAgain)
         int row;
     };
     // 2, 4, ..., 18, then 20 becomes 2.
-    const Step expected[] = {{2, 2},  {6, 4},   {10, 6},  {14, 8}, {18, 10}, {22, 12},
+    const Step expected[] = {{2, 2},   {6, 4},   {10, 6},  {14, 8}, {18, 10}, {22, 12},
                              {26, 14}, {30, 16}, {34, 18}, {2, 2},  {6, 4}};
     std::vector<KitWindow*> opened;
     for (size_t i = 0; i < std::size(expected); ++i) {
         KitWindow* w = newDocument(app);
         ASSERT_TRUE(w);
         opened.push_back(w);
-        EXPECT_EQ(placeOf(w), std::make_pair(expected[i].column, expected[i].row)) << "document " << i + 1;
+        EXPECT_EQ(placeOf(w), std::make_pair(expected[i].column, expected[i].row))
+            << "document " << i + 1;
         EXPECT_EQ(w->rect.width(), 60);
         EXPECT_EQ(w->rect.height(), 20);
         EXPECT_EQ(w->attributes & 0x6637, 0x6637);
@@ -142,7 +143,8 @@ TEST_F(DocumentTest, DosTextLoadsWithoutCarriageReturnsAndSavesBackByteForByte)
 {
     const std::string dosText = "SPHERE 1 2 3\r\n\r\nBOX 0 0 0\r\n\tCOLOUR 255 0 0\r\nEND";
     folder.write("plain.wld", dosText);
-    folder.write("ended.wld", "A\r\nB\r\n\x1a" "after the end\r\n");
+    folder.write("ended.wld", "A\r\nB\r\n\x1a"
+                              "after the end\r\n");
     ASSERT_TRUE(start({"plain.wld", "ended.wld"}));
     KitWindow* plain = documents().at(0);
     KitWindow* ended = documents().at(1);
@@ -190,8 +192,8 @@ TEST_F(DocumentTest, FilesThatCannotBeEditedOpenNoWindow)
         EXPECT_NE(error.find(c.message), std::string::npos) << c.path << ": " << error;
         keys({ENTER});
         EXPECT_FALSE(openDocumentWindow(app, &c.path)) << c.path;
-        EXPECT_TRUE(term.sawOnScreen(c.message == std::string("No such file as\n") ? "No such file as"
-                                                                                    : c.message))
+        EXPECT_TRUE(term.sawOnScreen(
+            c.message == std::string("No such file as\n") ? "No such file as" : c.message))
             << c.path;
         EXPECT_TRUE(documents().empty()) << c.path;
         EXPECT_EQ(documentCascade, 0) << c.path;

@@ -22,10 +22,10 @@ struct TopicToEncode {
 
 struct EncodedHelp {
     std::string bytes;
-    size_t nodeCount = 0;                  // tree nodes after the 6-byte header
+    size_t nodeCount = 0; // tree nodes after the 6-byte header
     size_t indexOffset = 0;
-    std::vector<size_t> topicEntries;      // where each topic's index entry starts
-    std::vector<size_t> topicFixedFields;  // where its 14 fixed bytes start
+    std::vector<size_t> topicEntries;     // where each topic's index entry starts
+    std::vector<size_t> topicFixedFields; // where its 14 fixed bytes start
 };
 
 class HelpEncoder {

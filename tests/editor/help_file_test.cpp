@@ -14,9 +14,11 @@ namespace {
 std::vector<TopicToEncode> sampleTopics()
 {
     return {
-        {"LEditor", "Lumo Editor", "The editor for world files.\r\nIt prints, too.\n", -1, 1, 2, 28},
+        {"LEditor", "Lumo Editor", "The editor for world files.\r\nIt prints, too.\n", -1, 1, 2,
+         28},
         {"ID_OPEN", "", "Open a file.\n\nPick it in the list.\n", 0, 2, 3, 20},
-        {"EDITORDOC", "Documents", "Type the scene.\nSPHERE <1 2 3> is not a topic end.\n", 1, -1, 2, 36},
+        {"EDITORDOC", "Documents", "Type the scene.\nSPHERE <1 2 3> is not a topic end.\n", 1, -1,
+         2, 36},
         {"PRINT?", "", "Any command that starts with PRINT and one more.", -1, -1, 1, 48},
     };
 }
@@ -38,11 +40,10 @@ TEST(HelpFileTest, TopicsAreFoundIgnoringCaseWithTheQuestionMarkAndTildeRules)
         int expected;
     };
     const Case cases[] = {
-        {"LEditor", 0},      {"leditor", 0},      {"LEDITOR", 0},     {"~LEditor", 0},
-        {"L~Edi~tor", 0},    {"ID_OPEN", 1},      {"id_op?n", 1},     {"ID_OPE", -1},
-        {"ID_OPENX", -1},    {"EditorDoc", 2},    {"PRINTX", 3},      {"printsetup", -1},
-        {"PRINT", -1},       {"?????????", 2},    {"", -1},           {"~", -1},
-        {"ID_O~PEN~", 1},
+        {"LEditor", 0}, {"leditor", 0},     {"LEDITOR", 0}, {"~LEditor", 0},  {"L~Edi~tor", 0},
+        {"ID_OPEN", 1}, {"id_op?n", 1},     {"ID_OPE", -1}, {"ID_OPENX", -1}, {"EditorDoc", 2},
+        {"PRINTX", 3},  {"printsetup", -1}, {"PRINT", -1},  {"?????????", 2}, {"", -1},
+        {"~", -1},      {"ID_O~PEN~", 1},
     };
     for (const Case& c : cases)
         EXPECT_EQ(h.findTopic(c.requested), c.expected) << c.requested;
@@ -84,7 +85,8 @@ TEST(HelpFileTest, TopicsStartAtEveryBitPosition)
     // Texts of different lengths put the starts at many bit positions, 8 included.
     std::vector<TopicToEncode> topics;
     for (int i = 0; i < 24; ++i)
-        topics.push_back({"T" + std::to_string(i), "", std::string(static_cast<size_t>(i % 7 + 1), 'a' + i % 5) + "\n"});
+        topics.push_back({"T" + std::to_string(i), "",
+                          std::string(static_cast<size_t>(i % 7 + 1), 'a' + i % 5) + "\n"});
     const EncodedHelp e = HelpEncoder::encode(topics);
     const HelpFile h = parsed(e);
     std::set<int> positions;
@@ -111,17 +113,27 @@ TEST(HelpFileTest, DamagedFilesAreRefused)
         {"negative node count", [](std::string& b) { HelpEncoder::set16(b, 2, -5); }},
         {"root is a character", [](std::string& b) { HelpEncoder::set16(b, 4, 'a'); }},
         {"root past the nodes", [codes](std::string& b) { HelpEncoder::set16(b, 4, codes); }},
-        {"node names a missing node", [codes](std::string& b) { HelpEncoder::set16(b, 6, codes + 3); }},
+        {"node names a missing node",
+         [codes](std::string& b) { HelpEncoder::set16(b, 6, codes + 3); }},
         {"node names a negative code", [](std::string& b) { HelpEncoder::set16(b, 8, -1); }},
-        {"index offset past the file", [](std::string& b) { HelpEncoder::set32(b, b.size() - 4, 0x7FFFFFF0); }},
-        {"index offset in the header", [](std::string& b) { HelpEncoder::set32(b, b.size() - 4, 3); }},
-        {"index in the trailer", [](std::string& b) { HelpEncoder::set32(b, b.size() - 4, static_cast<uint32_t>(b.size() - 3)); }},
-        {"count past the index", [&](std::string& b) { HelpEncoder::set16(b, good.indexOffset, 200); }},
+        {"index offset past the file",
+         [](std::string& b) { HelpEncoder::set32(b, b.size() - 4, 0x7FFFFFF0); }},
+        {"index offset in the header",
+         [](std::string& b) { HelpEncoder::set32(b, b.size() - 4, 3); }},
+        {"index in the trailer",
+         [](std::string& b) {
+             HelpEncoder::set32(b, b.size() - 4, static_cast<uint32_t>(b.size() - 3));
+         }},
+        {"count past the index",
+         [&](std::string& b) { HelpEncoder::set16(b, good.indexOffset, 200); }},
         {"negative count", [&](std::string& b) { HelpEncoder::set16(b, good.indexOffset, -1); }},
         {"name runs past the file", [&](std::string& b) { HelpEncoder::set16(b, entry1, 30000); }},
         {"negative name length", [&](std::string& b) { HelpEncoder::set16(b, entry1, -2); }},
         {"name not terminated", [&](std::string& b) { b[entry1 + 2 + 7] = 'X'; }},
-        {"text past the stream", [&](std::string& b) { HelpEncoder::set32(b, fixed1, static_cast<uint32_t>(good.indexOffset + 1)); }},
+        {"text past the stream",
+         [&](std::string& b) {
+             HelpEncoder::set32(b, fixed1, static_cast<uint32_t>(good.indexOffset + 1));
+         }},
         {"text in the tree", [&](std::string& b) { HelpEncoder::set32(b, fixed1, 2); }},
         {"bit position 9", [&](std::string& b) { HelpEncoder::set16(b, fixed1 + 4, 9); }},
         {"negative bit position", [&](std::string& b) { HelpEncoder::set16(b, fixed1 + 4, -1); }},
@@ -157,7 +169,8 @@ TEST(HelpFileTest, AnyDamageIsRefusedOrReadSafely)
         for (const char v : {'\0', '\x01', '\x7F', '\x80', '\xFF'}) {
             std::string b = good.bytes;
             b[at] = v;
-            exercise(b, "byte " + std::to_string(at) + " = " + std::to_string(static_cast<uint8_t>(v)));
+            exercise(b, "byte " + std::to_string(at) + " = " +
+                            std::to_string(static_cast<uint8_t>(v)));
         }
 }
 

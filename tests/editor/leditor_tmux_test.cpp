@@ -33,7 +33,8 @@ TEST(LeditorInTmux, EditsAWorldFileAndSavesItOnExit)
     ASSERT_TRUE(tmux.waitFor("Line:   1  Column:  1", screen)) << screen;
     EXPECT_NE(screen.find("WORLD.WLD"), std::string::npos) << screen;
     EXPECT_NE(screen.find("Lumo Editor"), std::string::npos) << screen;
-    EXPECT_NE(screen.find("File   Edit   Search   Options   Window   Help"), std::string::npos) << screen;
+    EXPECT_NE(screen.find("File   Edit   Search   Options   Window   Help"), std::string::npos)
+        << screen;
     EXPECT_NE(screen.find("\u2551SPHERE 1 2 3"), std::string::npos) << screen;
     keep("e2e_opened.txt", screen);
 

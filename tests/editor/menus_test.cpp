@@ -3,8 +3,8 @@
 // about box, Save options and help.
 
 #include <cstdlib>
-#include <functional>
 #include <cstring>
+#include <functional>
 #include <set>
 
 #include "editor/help_window.h"
@@ -19,8 +19,8 @@ using MenuTest = EditorTest;
 std::set<int> activeCommands()
 {
     std::set<int> active;
-    for (int c : {ID_SAVE, ID_SAVEAS, ID_DELETEFILE, ID_PRINT, ID_SEARCH, ID_REPLACE, ID_SEARCHNEXT, ID_UNDO,
-                  ID_CUT, ID_COPY, ID_PASTE, ID_CLEAR, ID_DELETETEXT, ID_PARAGRAPH})
+    for (int c : {ID_SAVE, ID_SAVEAS, ID_DELETEFILE, ID_PRINT, ID_SEARCH, ID_REPLACE, ID_SEARCHNEXT,
+                  ID_UNDO, ID_CUT, ID_COPY, ID_PASTE, ID_CLEAR, ID_DELETETEXT, ID_PARAGRAPH})
         if (isMenuCommandActive(&editorMainMenu, c))
             active.insert(c);
     return active;
@@ -62,11 +62,19 @@ TEST_F(MenuTest, PopDownsArePreparedForTheWindowThatHadTheFocus)
         {"the application window", app, [] {}, {}},
         {"a one-line field", field, [] {}, {}},
         {"a document", doc, [] {}, plain},
-        {"a document with a marked block", doc, [&] { doc->markAnchor = 0; doc->markEnd = 6; },
+        {"a document with a marked block", doc,
+         [&] {
+             doc->markAnchor = 0;
+             doc->markEnd = 6;
+         },
          with(plain, {ID_CUT, ID_COPY, ID_CLEAR, ID_DELETETEXT})},
-        {"a document and text on the clipboard", doc, [] { setClipboard("BOX"); }, with(plain, {ID_PASTE})},
+        {"a document and text on the clipboard", doc, [] { setClipboard("BOX"); },
+         with(plain, {ID_PASTE})},
         {"a document with something to undo", doc,
-         [&] { doc->undoRecords.push_back({true, 0, "x", 1}); }, with(plain, {ID_UNDO})},
+         [&] {
+             doc->undoRecords.push_back({true, 0, "x", 1});
+         },
+         with(plain, {ID_UNDO})},
         {"a read-only box and text on the clipboard", reader, [] { setClipboard("BOX"); }, plain},
     };
     for (const Case& c : cases) {
@@ -77,8 +85,9 @@ TEST_F(MenuTest, PopDownsArePreparedForTheWindowThatHadTheFocus)
         clipboardLength = 0;
         c.setup();
         // Everything on first, so that each callback must switch off what does not apply.
-        for (int cmd : {ID_SAVE, ID_SAVEAS, ID_DELETEFILE, ID_PRINT, ID_SEARCH, ID_REPLACE, ID_SEARCHNEXT,
-                        ID_UNDO, ID_CUT, ID_COPY, ID_PASTE, ID_CLEAR, ID_DELETETEXT, ID_PARAGRAPH})
+        for (int cmd :
+             {ID_SAVE, ID_SAVEAS, ID_DELETEFILE, ID_PRINT, ID_SEARCH, ID_REPLACE, ID_SEARCHNEXT,
+              ID_UNDO, ID_CUT, ID_COPY, ID_PASTE, ID_CLEAR, ID_DELETETEXT, ID_PARAGRAPH})
             activateMenuCommand(&editorMainMenu, cmd);
         prepareFileMenu(c.focused);
         prepareSearchMenu(c.focused);
@@ -114,7 +123,8 @@ TEST_F(MenuTest, TabsTitleShowsTheWidthChosenInItsCascade)
     for (const Case c : {Case{'4', 4}, Case{'2', 2}, Case{'6', 6}, Case{'8', 8}, Case{'4', 4}}) {
         keys({ALT_O, 't', c.key});
         ASSERT_TRUE(run());
-        EXPECT_EQ(*getMenuCommandTitle(&editorMainMenu, ID_TABS), "~Tabs (" + std::to_string(c.width) + ")");
+        EXPECT_EQ(*getMenuCommandTitle(&editorMainMenu, ID_TABS),
+                  "~Tabs (" + std::to_string(c.width) + ")");
         EXPECT_EQ(editorConfiguration.tabWidth, c.width);
         EXPECT_EQ(kitTabWidth, c.width);
         EXPECT_EQ(focusedWindow, doc);
@@ -227,7 +237,8 @@ TEST_F(MenuTest, AboutBoxShowsTheBannerAndVersion)
     ASSERT_TRUE(run());
     EXPECT_TRUE(term.sawOnScreen("About Lumo Editor"));
     EXPECT_TRUE(term.sawOnScreen("Lumo Editor v1.0"));
-    EXPECT_TRUE(term.sawOnScreen("\u2588\u2588\u2588\u2588\u2588  \u2588\u2588\u2588")) << "block letters";
+    EXPECT_TRUE(term.sawOnScreen("\u2588\u2588\u2588\u2588\u2588  \u2588\u2588\u2588"))
+        << "block letters";
     EXPECT_TRUE(term.sawOnScreen("\u2554\u2550\u2550")) << "the banner's frame";
     EXPECT_TRUE(term.sawOnScreen("------"));
 }

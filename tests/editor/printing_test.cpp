@@ -158,7 +158,8 @@ TEST_F(PrintingTest, OnlyTheSevenPortsPrintAndOnlyIntoTheirSpoolFiles)
         {"|ls", nullptr, "Cannot open printer file"},
     };
     for (const Case& c : cases) {
-        const auto before = std::distance(fs::directory_iterator(folder.path()), fs::directory_iterator());
+        const auto before =
+            std::distance(fs::directory_iterator(folder.path()), fs::directory_iterator());
         setPrinterPortName(editorConfiguration, c.port);
         term.screensSeen.clear();
         keys({c.message ? static_cast<int>(ENTER) : 'n'});
@@ -170,7 +171,8 @@ TEST_F(PrintingTest, OnlyTheSevenPortsPrintAndOnlyIntoTheirSpoolFiles)
             EXPECT_TRUE(term.sawOnScreen(c.message)) << c.port;
             EXPECT_TRUE(term.sawOnScreen("Error")) << c.port;
         }
-        const auto after = std::distance(fs::directory_iterator(folder.path()), fs::directory_iterator());
+        const auto after =
+            std::distance(fs::directory_iterator(folder.path()), fs::directory_iterator());
         EXPECT_EQ(after, before) << c.port << ": no other file";
     }
 }
@@ -293,7 +295,10 @@ protected:
     }
     KitWindow* spin(int command) { return findControlWindow(dialog, command, SPINBUTTON); }
     int selected(int command) { return sendWindowMessage(spin(command), LB_CURRENTSELECTION); }
-    void select(int command, int index) { sendWindowMessage(spin(command), LB_SETSELECTION, index); }
+    void select(int command, int index)
+    {
+        sendWindowMessage(spin(command), LB_SETSELECTION, index);
+    }
 };
 
 TEST_F(PrintSetupTest, ListsShowTheConfigurationAndMapBack)
@@ -320,7 +325,8 @@ TEST_F(PrintSetupTest, ListsShowTheConfigurationAndMapBack)
         ASSERT_EQ(items.size(), m.entries) << m.command;
         EXPECT_EQ(items.front(), m.entries == 81 ? " 80" : " 66");
         EXPECT_EQ(items.back(), "  0");
-        EXPECT_EQ(std::stoi(items[static_cast<size_t>(selected(m.command))]), m.configured) << m.command;
+        EXPECT_EQ(std::stoi(items[static_cast<size_t>(selected(m.command))]), m.configured)
+            << m.command;
     }
 
     putDialogItemText(dialog, ID_PRINTERPORT, " com2 ");

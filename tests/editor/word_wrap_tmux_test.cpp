@@ -55,7 +55,7 @@ struct Edit {
 // the rows a folded line continues on), one line split before its
 // attribute block.
 const Edit EDITS[] = {
-    {2, "parameters", "!"}, {4, "farthest", "X"},     {16, "solid texture", "#"},
+    {2, "parameters", "!"}, {4, "farthest", "X"},    {16, "solid texture", "#"},
     {25, "bounding", "Q"},  {38, "expression", "="}, {69, "0.4, 0.1 ", ""},
 };
 
@@ -93,11 +93,11 @@ int compileWithLumo(const TempFolder& folder, std::string& picture)
     ProgramOptions options;
     options.workingDir = folder.path().string();
     options.emptyInput = true;
-    const ChildResult run = runProgram("/bin/sh",
-                                       {"-c", "LUMO_DISPLAY=headless LUMO_SCRIPT=compile.script "
-                                              "LUMO_SCREENSHOT_DIR=shots " LUMO_PATH
-                                              " 2>lumo-errors.txt"},
-                                       options);
+    const ChildResult run =
+        runProgram("/bin/sh",
+                   {"-c", "LUMO_DISPLAY=headless LUMO_SCRIPT=compile.script "
+                          "LUMO_SCREENSHOT_DIR=shots " LUMO_PATH " 2>lumo-errors.txt"},
+                   options);
     picture = folder.read("shots/compiled.png");
     return run.exited ? run.exitCode : -1;
 }
@@ -163,13 +163,15 @@ TEST_P(WordWrapInTmux, SavedWorldDiffersOnlyByTheEditsAndCompiles)
         tmux.send("-l '" + std::string(e.found) + "'");
         tmux.send("Enter");
         // The status line counts in the text's lines, folded or not.
-        ASSERT_TRUE(tmux.waitFor(statusFor(e.line, after + 1), screen)) << e.found << "\n" << screen;
+        ASSERT_TRUE(tmux.waitFor(statusFor(e.line, after + 1), screen)) << e.found << "\n"
+                                                                        << screen;
         // Left and Right end the block the search marked, so that typing
         // does not replace it.
         tmux.send("Left Right");
         if (*e.typed) {
             tmux.send("-l '" + std::string(e.typed) + "'");
-            ASSERT_TRUE(tmux.waitFor(statusFor(e.line, after + 2), screen)) << e.typed << "\n" << screen;
+            ASSERT_TRUE(tmux.waitFor(statusFor(e.line, after + 2), screen)) << e.typed << "\n"
+                                                                            << screen;
         } else {
             tmux.send("Enter");
             ASSERT_TRUE(tmux.waitFor(statusFor(e.line + 1, 1), screen)) << screen;
@@ -180,8 +182,7 @@ TEST_P(WordWrapInTmux, SavedWorldDiffersOnlyByTheEditsAndCompiles)
             const bool folded = screen.find("\u2551parameters! whose") != std::string::npos;
             EXPECT_EQ(folded, wrap) << screen;
             if (!wrap) {
-                EXPECT_NE(screen.find("definition with parameters! "), std::string::npos)
-                    << screen;
+                EXPECT_NE(screen.find("definition with parameters! "), std::string::npos) << screen;
             }
             keep("wrap_" + mode + "_edited.txt", screen);
         }
@@ -199,8 +200,7 @@ TEST_P(WordWrapInTmux, SavedWorldDiffersOnlyByTheEditsAndCompiles)
 
     const std::string saved = folder.read("WORLD.WLD");
     EXPECT_EQ(saved, dosText(expected));
-    EXPECT_EQ(std::count(saved.begin(), saved.end(), '\n'),
-              static_cast<long>(original.size()) + 1);
+    EXPECT_EQ(std::count(saved.begin(), saved.end(), '\n'), static_cast<long>(original.size()) + 1);
 
     // LUMO compiles the edited world to the same scene as the original.
     std::string edited, reference;

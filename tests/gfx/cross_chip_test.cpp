@@ -29,7 +29,10 @@ struct ScreenPainter {
     void line(int x1, int y1, int x2, int y2, int c) { drawLine(s(x1), s(y1), s(x2), s(y2), s(c)); }
     void rect(int x1, int y1, int x2, int y2, int c) { drawRect(s(x1), s(y1), s(x2), s(y2), s(c)); }
     void fill(int x1, int y1, int x2, int y2, int c) { fillRect(s(x1), s(y1), s(x2), s(y2), s(c)); }
-    void polygon(const std::vector<int16_t>& p, int c) { fillPolygon(p.data(), s(int(p.size() / 2)), s(c)); }
+    void polygon(const std::vector<int16_t>& p, int c)
+    {
+        fillPolygon(p.data(), s(int(p.size() / 2)), s(c));
+    }
     void clear() { clearViewport(); }
     void save(std::vector<uint8_t>& image) { getImage(image.data()); }
     void restore(const std::vector<uint8_t>& image) { putImage(image.data()); }
@@ -108,8 +111,7 @@ struct LinearPainter {
 
 // Lines in all octants, rectangles, polygons, clears, image save and restore
 // across bank ends (rows 102, 204, 307 and 409 cross one), clipped and not.
-template <class Painter>
-void drawingScript(Painter& p)
+template <class Painter> void drawingScript(Painter& p)
 {
     p.clip(0, 0, W, H);
     p.fill(0, 0, W - 1, H - 1, 1);
@@ -170,7 +172,8 @@ void setTestPalette()
 {
     // Every index its own colour.
     for (int i = 0; i < 256; ++i)
-        setPaletteEntry(int16_t(i), int16_t(i & 63), int16_t((i >> 6) * 21), int16_t(63 - (i & 63)));
+        setPaletteEntry(int16_t(i), int16_t(i & 63), int16_t((i >> 6) * 21),
+                        int16_t(63 - (i & 63)));
 }
 
 std::vector<uint8_t> referenceScanOut()
@@ -208,8 +211,8 @@ TEST(CrossChip, DrawingScriptScansOutAsOnALinearFrameBuffer)
         ASSERT_EQ(frame.height, H);
         std::vector<uint8_t> expected = referenceScanOut();
         size_t at = firstDifference(frame.rgb, expected);
-        EXPECT_EQ(at, frame.rgb.size()) << "first difference at pixel (" << (at / 3) % W << ", "
-                                        << (at / 3) / W << ")";
+        EXPECT_EQ(at, frame.rgb.size())
+            << "first difference at pixel (" << (at / 3) % W << ", " << (at / 3) / W << ")";
     }
 }
 
@@ -224,7 +227,7 @@ TEST(CrossChip, EverexShowsOnlyFourBanks)
     pc::Frame frame = pc::scanOut();
     auto red = [&](int x, int y) { return frame.rgb[(size_t(y) * W + x) * 3]; };
     uint8_t five = pc::VideoDac::toEightBits(5);
-    EXPECT_EQ(red(0, 450), 0);  // the fifth bank is never reached
+    EXPECT_EQ(red(0, 450), 0); // the fifth bank is never reached
     EXPECT_EQ(red(0, 479), 0);
     EXPECT_EQ(red(0, 11), five); // 420 x 640 - 4 banks = row 10.4
     EXPECT_EQ(red(0, 70), five); // 480 x 640 - 4 banks = row 70.4

@@ -61,9 +61,17 @@ TEST_F(Drawing, HorizontalLinesAreClipped)
     EXPECT_EQ(count(4), 0);
     // Row 102 crosses a bank end at x = 256.
     drawHLine(102, 250, 260, 6);
-    EXPECT_EQ(pixelsOf(6), (Pixels{{250, 102}, {251, 102}, {252, 102}, {253, 102}, {254, 102},
-                                    {255, 102}, {256, 102}, {257, 102}, {258, 102}, {259, 102},
-                                    {260, 102}}));
+    EXPECT_EQ(pixelsOf(6), (Pixels{{250, 102},
+                                   {251, 102},
+                                   {252, 102},
+                                   {253, 102},
+                                   {254, 102},
+                                   {255, 102},
+                                   {256, 102},
+                                   {257, 102},
+                                   {258, 102},
+                                   {259, 102},
+                                   {260, 102}}));
 }
 
 TEST_F(Drawing, LinesFollowTheTieRuleBothWays)
@@ -81,13 +89,14 @@ TEST_F(Drawing, LinesFollowTheTieRuleBothWays)
 
 TEST_F(Drawing, LinesInEveryOctantJoinTheirEnds)
 {
-    const int ends[][2] = {{60, 10}, {60, 45}, {45, 60}, {10, 60}, {-10, 60}, {-45, 60},
-                           {-60, 45}, {-60, 10}, {-60, -10}, {-60, -45}, {-45, -60},
-                           {-10, -60}, {10, -60}, {45, -60}, {60, -45}, {60, -10}};
+    const int ends[][2] = {{60, 10},  {60, 45},  {45, 60},   {10, 60},   {-10, 60},  {-45, 60},
+                           {-60, 45}, {-60, 10}, {-60, -10}, {-60, -45}, {-45, -60}, {-10, -60},
+                           {10, -60}, {45, -60}, {60, -45},  {60, -10}};
     for (const auto& end : ends) {
         SCOPED_TRACE(testing::Message() << end[0] << "," << end[1]);
         clearScreen();
-        drawLine(200, 200, static_cast<int16_t>(200 + end[0]), static_cast<int16_t>(200 + end[1]), 8);
+        drawLine(200, 200, static_cast<int16_t>(200 + end[0]), static_cast<int16_t>(200 + end[1]),
+                 8);
         Pixels line = pixelsOf(8);
         int major = std::max(std::abs(end[0]), std::abs(end[1]));
         EXPECT_EQ(int(line.size()), major + 1);
@@ -215,7 +224,8 @@ TEST_F(Drawing, ImagesRoundTripAcrossABankEnd)
 {
     for (int y = 0; y < 480; ++y)
         for (int x = 0; x < 640; ++x)
-            putPixel(static_cast<int16_t>(x), static_cast<int16_t>(y), static_cast<int16_t>(x * 3 + y));
+            putPixel(static_cast<int16_t>(x), static_cast<int16_t>(y),
+                     static_cast<int16_t>(x * 3 + y));
     setClipRect(100, 100, 150, 120);
     std::vector<uint8_t> saved(1000 + 1, 0xEE);
     getImage(saved.data());

@@ -144,10 +144,16 @@ TEST(ParseLong, Cases)
         const char* text;
         int32_t value;
     };
-    const Case cases[] = {{"abc-12x", -12}, {"--5", -5},      {"5-", 5},
-                          {"x", 0},         {"12 34", 12},    {"", 0},
-                          {"2147483647", 2147483647}, {"-2147483648", INT32_MIN},
-                          {"4294967297", 1}, {"99999999999999999999", int32_t(0x630FFFFFu)}};
+    const Case cases[] = {{"abc-12x", -12},
+                          {"--5", -5},
+                          {"5-", 5},
+                          {"x", 0},
+                          {"12 34", 12},
+                          {"", 0},
+                          {"2147483647", 2147483647},
+                          {"-2147483648", INT32_MIN},
+                          {"4294967297", 1},
+                          {"99999999999999999999", int32_t(0x630FFFFFu)}};
     for (const Case& c : cases)
         EXPECT_EQ(parseLong(c.text), c.value) << '"' << c.text << '"';
 }
@@ -210,7 +216,8 @@ TEST_F(Font, ScreenshotOfPatternAndGlyphs)
         int perLine = 600 / (charWidth + 2);
         int top = size == 1 ? 80 : 130;
         for (size_t from = 0, line = 0; from < all.size(); from += perLine, ++line)
-            drawText(10, int16_t(top + line * (charHeight + 4)), all.substr(from, perLine).c_str(), 255);
+            drawText(10, int16_t(top + line * (charHeight + 4)), all.substr(from, perLine).c_str(),
+                     255);
     }
     setFontSize(2);
     drawText(10, 200, "The quick brown fox jumps over the lazy dog.", 255);

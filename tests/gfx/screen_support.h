@@ -40,6 +40,9 @@ inline std::vector<ChipMode> vga640x480Modes()
             {CHIP_VESA, 0x101, "VESA"},        {CHIP_ATI, 0x101, "ATI with VESA mode"}};
 }
 
-inline pc::VideoCard& card() { return pc::videoCard(); }
+inline pc::VideoCard& card()
+{
+    return pc::videoCard();
+}
 
 } // namespace screen_test

@@ -88,7 +88,10 @@ const ModeCase MODE_CASES[] = {
 
 // A row is flagged when its last byte lies at offset FFFEh or FFFFh of its
 // bank, or beyond.
-bool expectFlag(uint32_t address, uint32_t rowBytes) { return (address & 0xFFFF) + rowBytes - 1 >= 0xFFFE; }
+bool expectFlag(uint32_t address, uint32_t rowBytes)
+{
+    return (address & 0xFFFF) + rowBytes - 1 >= 0xFFFE;
+}
 
 TEST(SuperVga, ModeTablesGiveSizePagesAndRows)
 {
@@ -207,7 +210,8 @@ TEST(SuperVga, EveryBankRoundTrips)
         }
         for (int b = 0; b < banks; ++b) {
             EXPECT_EQ(card().memory()[uint32_t(b) << 16], uint8_t(b * 37 + 11)) << "bank " << b;
-            EXPECT_EQ(card().memory()[(uint32_t(b) << 16) + 0xFFFF], uint8_t(b * 37 + 12)) << "bank " << b;
+            EXPECT_EQ(card().memory()[(uint32_t(b) << 16) + 0xFFFF], uint8_t(b * 37 + 12))
+                << "bank " << b;
         }
     }
 }

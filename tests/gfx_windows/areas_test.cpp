@@ -28,8 +28,8 @@ TEST_F(AreaTest, ATextCoversItsCharactersAndIsHighlightedTwoPixelsOutside)
         int16_t x, y;
         int16_t inside;
     };
-    const Case cases[] = {{99, 49, 1}, {129, 57, 1}, {99, 57, 1}, {129, 49, 1}, {98, 50, 0},
-                          {130, 50, 0}, {100, 48, 0}, {100, 58, 0}};
+    const Case cases[] = {{99, 49, 1}, {129, 57, 1}, {99, 57, 1},  {129, 49, 1},
+                          {98, 50, 0}, {130, 50, 0}, {100, 48, 0}, {100, 58, 0}};
     for (const auto& c : cases)
         EXPECT_EQ(text.contains(c.x, c.y), c.inside) << c.x << "," << c.y;
 
@@ -159,8 +159,8 @@ TEST_F(AreaTest, ATextFieldShowsALongTextFromItsEnd)
     EXPECT_EQ(field.cursor, 26);
     int16_t boxRight = static_cast<int16_t>(field.textX + 10 * (charWidth + 2));
     EXPECT_FALSE(anyPixel(boxRight + 1, 95, boxRight + 200, 110, 255));
-    EXPECT_FALSE(anyPixel(field.textX - 2 * (charWidth + 2), field.textY,
-                          field.textX - 3, field.textY + charHeight, 255))
+    EXPECT_FALSE(anyPixel(field.textX - 2 * (charWidth + 2), field.textY, field.textX - 3,
+                          field.textY + charHeight, 255))
         << "the text does not spill over the label side";
 }
 

@@ -90,8 +90,8 @@ TEST_F(BoxTest, AQueryBoxStartsOnYes)
         const char* script;
         int16_t answer;
     };
-    const Case cases[] = {{"key Enter", 1}, {"key Right Enter", 0}, {"key Down Enter", 0},
-                          {"key Tab Tab Enter", 1}};
+    const Case cases[] = {
+        {"key Enter", 1}, {"key Right Enter", 0}, {"key Down Enter", 0}, {"key Tab Tab Enter", 1}};
     for (const auto& c : cases) {
         play(c.script);
         QueryBox box(320, 240, "Really quit?", 255);

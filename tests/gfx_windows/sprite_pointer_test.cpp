@@ -168,7 +168,8 @@ TEST_F(PointerTest, ShowAndHideAreSwitchesNotACount)
     EXPECT_EQ(cursorVisible, 0);
     EXPECT_EQ(screenDifference(wholeScreen(), before), "");
     hideMouseCursor();
-    EXPECT_EQ(screenDifference(wholeScreen(), before), "") << "hiding a hidden pointer draws nothing";
+    EXPECT_EQ(screenDifference(wholeScreen(), before), "")
+        << "hiding a hidden pointer draws nothing";
 }
 
 TEST_F(PointerTest, MotionWhileHiddenIsAppliedAtTheNextShowAndErasedFromWhereItWasDrawn)

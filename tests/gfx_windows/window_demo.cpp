@@ -41,9 +41,8 @@ void settingsDialog()
     dialog.addArea(new CheckText(static_cast<int16_t>(left + 50), static_cast<int16_t>(top + 110),
                                  "Dither Picture", 255, &dither));
     int16_t newWidth = 0;
-    dialog.addArea(new IntegerField(static_cast<int16_t>(left + 25),
-                                    static_cast<int16_t>(top + 80), "New Width", &newWidth, 255,
-                                    2048, 5));
+    dialog.addArea(new IntegerField(static_cast<int16_t>(left + 25), static_cast<int16_t>(top + 80),
+                                    "New Width", &newWidth, 255, 2048, 5));
     char typed[92] = "";
     dialog.addArea(new TextField(static_cast<int16_t>(left + 30), static_cast<int16_t>(top + 50),
                                  "Picture name", typed, 255, 90, 30));
@@ -103,8 +102,7 @@ void paintPicture(int16_t x, int16_t y)
 
 void paintStatus(int16_t x, int16_t y)
 {
-    drawText(static_cast<int16_t>(x + 1), static_cast<int16_t>(y + 1), "Window library test",
-             255);
+    drawText(static_cast<int16_t>(x + 1), static_cast<int16_t>(y + 1), "Window library test", 255);
 }
 
 } // namespace
@@ -130,8 +128,7 @@ int main()
     BasicWindow picture(0, 24, w, static_cast<int16_t>(h - 54), paintPicture, defaultFramePainter);
     BasicWindow status(0, static_cast<int16_t>(h - 54), w, h, paintStatus, defaultFramePainter);
     menuBar.addArea(new Text(120, 8, "Error", 255, errorDemo));
-    menuBar.addArea(new Text(50, 8, "Settings", 255,
-                             settingsDialog));
+    menuBar.addArea(new Text(50, 8, "Settings", 255, settingsDialog));
     menuBar.addArea(new Text(8, 8, "File", 255, fileMenu));
     showMouseCursor();
     for (;;) {

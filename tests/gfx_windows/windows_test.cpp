@@ -27,7 +27,10 @@ struct Patch final : ActiveArea {
 };
 
 // A push button of the OK icon.
-Button* okAt(int16_t x, int16_t y) { return new Button(x, y, okIcon, doNothing); }
+Button* okAt(int16_t x, int16_t y)
+{
+    return new Button(x, y, okIcon, doNothing);
+}
 
 TEST_F(WindowTest, ClicksHitTheLeftAndTopEdgesButNotTheRightAndBottom)
 {
@@ -128,8 +131,10 @@ TEST_F(RunLoopTest, KeysMoveTheHighlightAndEnterChoosesIt)
         int chosen;
     };
     const Case cases[] = {
-        {"key Tab Enter", 1, 2},          {"key Down Down Enter", 0, 1},
-        {"key Right Up Enter", 0, 1},     {"key Left Enter", 0, 1},
+        {"key Tab Enter", 1, 2},
+        {"key Down Down Enter", 0, 1},
+        {"key Right Up Enter", 0, 1},
+        {"key Left Enter", 0, 1},
         {"key Tab Tab Shift+Tab\nkey Enter", 1, 2},
         {"key Enter\nkey Tab Enter", 1, 2}, // Enter with nothing highlighted chooses nothing
         {"key Esc\nkey Tab Enter", 1, 2},   // Esc does not cancel a plain window
@@ -263,11 +268,21 @@ TEST_F(WindowTest, TheStackDecidesWhichWindowsAreActive)
         std::vector<BasicWindow*> open;
         for (char kind : c.pushes) {
             switch (kind) {
-            case 'W': open.push_back(new Window(0, 0, 50, 50, paintNothing, drawPanel)); break;
-            case 'M': open.push_back(new Menu(0, 0, 50, 50, drawPanel)); break;
-            case 'S': open.push_back(new SaveWindow(0, 0, 50, 50, paintNothing, drawPanel)); break;
-            case 'P': open.push_back(new SaveMenu(0, 0, 50, 50, drawPanel)); break;
-            case 'E': open.push_back(new ErrorBox(320, 240, "Oops", 255)); break;
+            case 'W':
+                open.push_back(new Window(0, 0, 50, 50, paintNothing, drawPanel));
+                break;
+            case 'M':
+                open.push_back(new Menu(0, 0, 50, 50, drawPanel));
+                break;
+            case 'S':
+                open.push_back(new SaveWindow(0, 0, 50, 50, paintNothing, drawPanel));
+                break;
+            case 'P':
+                open.push_back(new SaveMenu(0, 0, 50, 50, drawPanel));
+                break;
+            case 'E':
+                open.push_back(new ErrorBox(320, 240, "Oops", 255));
+                break;
             }
         }
         for (int i = 0; i < c.pops; ++i) {
@@ -301,7 +316,8 @@ TEST_F(SavedAreaTest, ADialogPutsBackEveryPixelWithAndWithoutExpandedMemory)
             EXPECT_EQ(dialog.pixels != nullptr, !expanded);
         }
         hideMouseCursor(); // window operations show the pointer
-        EXPECT_EQ(screenDifference(wholeScreen(), before), "") << (expanded ? "expanded memory" : "heap");
+        EXPECT_EQ(screenDifference(wholeScreen(), before), "")
+            << (expanded ? "expanded memory" : "heap");
         EXPECT_EQ(emm::manager()->unallocatedPages(), freeBefore);
         EXPECT_EQ(clipLeft, 0);
         EXPECT_EQ(clipTop, 0);
@@ -316,7 +332,7 @@ TEST_F(SavedAreaTest, EveryAdapterFamilyGetsItsPixelsBack)
         ChipType chip;
         int16_t mode;
     };
-    const Case cases[] = {{CHIP_PARADISE, 0x5F}, {CHIP_ATI, 0x62},   {CHIP_TSENG4, 0x2E},
+    const Case cases[] = {{CHIP_PARADISE, 0x5F}, {CHIP_ATI, 0x62},    {CHIP_TSENG4, 0x2E},
                           {CHIP_TRIDENT, 0x5D},  {CHIP_VIDEO7, 0x67}, {CHIP_CHIPS, 0x79},
                           {CHIP_OAK, 0x53},      {CHIP_VESA, 0x103}};
     for (const auto& c : cases) {
@@ -380,7 +396,8 @@ TEST_F(SavedAreaTest, AWindowPartlyOffTheScreenSavesItsOnScreenPart)
             SaveWindow corner(-50, -30, 40, 20, paintNothing, drawPanel);
         }
         hideMouseCursor(); // window operations show the pointer
-        EXPECT_EQ(screenDifference(wholeScreen(), before), "") << (expanded ? "expanded memory" : "heap");
+        EXPECT_EQ(screenDifference(wholeScreen(), before), "")
+            << (expanded ? "expanded memory" : "heap");
     }
 }
 

@@ -64,25 +64,24 @@ TEST(CommandLine, UpperCasesArgumentsInPlace)
 
 TEST(CommandLine, UsageTextIsExact)
 {
-    const std::string expected =
-        "Usage:\n"
-        "\tLUMO [driver] [mode]\n\n"
-        "\tdriver - The Super VGA card driver to use.\n"
-        "\tmode   - The mode to run in (640, 800 or 1024).\n"
-        "\t         Prefix VESA to use VESA mode switch (eg VESA800).\n"
-        "Supported drivers:\n"
-        "\tPARADISE Paradise SVGA or SVGA using Cirrus Logic chipset\n"
-        "\tATI\t ATI Technologies\n"
-        "\tTSENG3\t Tseng Labs ET3000\n"
-        "\tTSENG4\t Tseng Labs ET4000\n"
-        "\tTRIDENT\t Trident 88/89/9000\n"
-        "\tVIDEO7\t Video7 SVGA\n"
-        "\tVDC600\t VDC600\n"
-        "\tOAK\t OAK Technologies\n"
-        "\tAHEADA\t Ahead type A\n"
-        "\tAHEADB\t Ahead type B\n"
-        "\tCHIPS\t Chips & Technologies\n"
-        "\tEVEREX\t Everex\n"
-        "\tVESA\t VESA standard v1.2 bios\n";
+    const std::string expected = "Usage:\n"
+                                 "\tLUMO [driver] [mode]\n\n"
+                                 "\tdriver - The Super VGA card driver to use.\n"
+                                 "\tmode   - The mode to run in (640, 800 or 1024).\n"
+                                 "\t         Prefix VESA to use VESA mode switch (eg VESA800).\n"
+                                 "Supported drivers:\n"
+                                 "\tPARADISE Paradise SVGA or SVGA using Cirrus Logic chipset\n"
+                                 "\tATI\t ATI Technologies\n"
+                                 "\tTSENG3\t Tseng Labs ET3000\n"
+                                 "\tTSENG4\t Tseng Labs ET4000\n"
+                                 "\tTRIDENT\t Trident 88/89/9000\n"
+                                 "\tVIDEO7\t Video7 SVGA\n"
+                                 "\tVDC600\t VDC600\n"
+                                 "\tOAK\t OAK Technologies\n"
+                                 "\tAHEADA\t Ahead type A\n"
+                                 "\tAHEADB\t Ahead type B\n"
+                                 "\tCHIPS\t Chips & Technologies\n"
+                                 "\tEVEREX\t Everex\n"
+                                 "\tVESA\t VESA standard v1.2 bios\n";
     EXPECT_EQ(usageText(), expected);
 }

@@ -121,8 +121,7 @@ TEST(Names, ALongNameLeavesNothingOfItselfOnTheScreen)
                                   .quit());
     EXPECT_EQ(run.status, 0) << run.errors;
     Screenshot compiled = session.shot("compiled");
-    EXPECT_EQ(compiled.differences(session.shot("after_fail"), 0, PREVIEW_TOP, 639,
-                                   PREVIEW_BOTTOM),
+    EXPECT_EQ(compiled.differences(session.shot("after_fail"), 0, PREVIEW_TOP, 639, PREVIEW_BOTTOM),
               0)
         << "the old preview, and nothing of the label beside the box";
     // "S.WLD" ends near x = 160; nothing of the long name is left after it.

@@ -7,8 +7,8 @@
 #include "gfx/svga.h"
 #include "modeller/render_command.h"
 #include "modeller/view.h"
-#include "tracer/camera.h"
 #include "tests/support/write_faults.h"
+#include "tracer/camera.h"
 
 namespace {
 

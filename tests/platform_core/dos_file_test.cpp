@@ -37,8 +37,11 @@ TEST_F(DosFileTest, FindsNamesIgnoringCaseAndSeparators)
         const char* name;
         bool found;
     } cases[] = {
-        {"Scenes/scene.wld", true}, {"SCENES\\SCENE.WLD", true}, {"scenes/Scene.Wld", true},
-        {"SCENES\\OTHER.WLD", false}, {"", false},
+        {"Scenes/scene.wld", true},
+        {"SCENES\\SCENE.WLD", true},
+        {"scenes/Scene.Wld", true},
+        {"SCENES\\OTHER.WLD", false},
+        {"", false},
     };
     for (const Case& c : cases) {
         auto path = dos::findPath(c.name);

@@ -9,7 +9,8 @@ TEST(RuntimeRandom, FirstDrawsFromStateOne)
     EXPECT_EQ(runtime::nextRandom(), 346);
     EXPECT_EQ(runtime::randomState(), 22695478u);
     // The state wraps modulo 2^32.
-    EXPECT_EQ(runtime::nextRandom(), static_cast<int>(((22695478u * 22695477u + 1u) >> 16) & 0x7fff));
+    EXPECT_EQ(runtime::nextRandom(),
+              static_cast<int>(((22695478u * 22695477u + 1u) >> 16) & 0x7fff));
 }
 
 TEST(RuntimeRandom, SeedZeroRepeats)

@@ -56,15 +56,15 @@ TEST(KeyMap, NamesAndModifiersGiveTheBiosBytes)
     const host::KeyModifiers none{}, shift{true, false, false}, ctrl{false, true, false},
         alt{false, false, true};
     const KeyCase cases[] = {
-        {"Enter", none, 13, 0x1C},   {"esc", none, 27, 0x01},     {"Tab", none, 9, 0x0F},
-        {"Tab", shift, 9, 0x0F},     {"Backspace", none, 8, 0x0E}, {"Up", none, 0, 0x48},
-        {"Down", none, 0, 0x50},     {"Left", none, 0, 0x4B},     {"Right", none, 0, 0x4D},
-        {"Home", none, 0, 0x47},     {"PgDn", none, 0, 0x51},     {"Del", none, 0, 0x53},
-        {"F1", none, 0, 0x3B},       {"F10", none, 0, 0x44},      {"F1", shift, 0, 0x54},
-        {"F2", ctrl, 0, 0x5F},       {"F3", alt, 0, 0x6A},        {"F12", none, 0, 0x86},
-        {"a", none, 'a', 0x1E},      {"A", none, 'A', 0x1E},      {"c", ctrl, 3, 0x2E},
-        {"C", ctrl, 3, 0x2E},        {"x", alt, 0, 0x2D},         {"1", alt, 0, 0x78},
-        {"0", alt, 0, 0x81},         {"Space", none, ' ', 0},     {"-", none, '-', 0},
+        {"Enter", none, 13, 0x1C}, {"esc", none, 27, 0x01},      {"Tab", none, 9, 0x0F},
+        {"Tab", shift, 9, 0x0F},   {"Backspace", none, 8, 0x0E}, {"Up", none, 0, 0x48},
+        {"Down", none, 0, 0x50},   {"Left", none, 0, 0x4B},      {"Right", none, 0, 0x4D},
+        {"Home", none, 0, 0x47},   {"PgDn", none, 0, 0x51},      {"Del", none, 0, 0x53},
+        {"F1", none, 0, 0x3B},     {"F10", none, 0, 0x44},       {"F1", shift, 0, 0x54},
+        {"F2", ctrl, 0, 0x5F},     {"F3", alt, 0, 0x6A},         {"F12", none, 0, 0x86},
+        {"a", none, 'a', 0x1E},    {"A", none, 'A', 0x1E},       {"c", ctrl, 3, 0x2E},
+        {"C", ctrl, 3, 0x2E},      {"x", alt, 0, 0x2D},          {"1", alt, 0, 0x78},
+        {"0", alt, 0, 0x81},       {"Space", none, ' ', 0},      {"-", none, '-', 0},
     };
     for (const auto& c : cases) {
         auto named = host::keyByName(c.name);

@@ -13,7 +13,10 @@ MouseRegisters call(uint16_t ax, uint16_t bx = 0, uint16_t cx = 0, uint16_t dx =
     return r;
 }
 
-int16_t s16(uint16_t v) { return static_cast<int16_t>(v); }
+int16_t s16(uint16_t v)
+{
+    return static_cast<int16_t>(v);
+}
 
 using MouseDriverTest = InputTest;
 

@@ -40,9 +40,8 @@ std::string missingTool()
 // The lines window_host.sh prints, run in `folder` with `args`.
 std::vector<std::string> runDriver(const TempFolder& folder, const std::vector<std::string>& args)
 {
-    std::vector<std::string> words{"600", "bash",
-                                   std::string(LUMO_SOURCE_DIR) +
-                                       "/tests/platform_input/window_host.sh"};
+    std::vector<std::string> words{
+        "600", "bash", std::string(LUMO_SOURCE_DIR) + "/tests/platform_input/window_host.sh"};
     words.insert(words.end(), args.begin(), args.end());
     ProgramOptions options;
     options.workingDir = folder.path().string();
@@ -97,7 +96,8 @@ TEST(WindowHost, ALostDisplayOrASigtermEndsTheProgramAtOnceWithStatusOne)
     TempFolder folder("window_lost");
     folder.write("WORLD.WLD", sampleWorld());
     folder.write("PICTURE.BIN", picture());
-    std::vector<std::string> lines = runDriver(folder, {"lost-display", LUMO_PATH, OKULA_PATH, "20"});
+    std::vector<std::string> lines =
+        runDriver(folder, {"lost-display", LUMO_PATH, OKULA_PATH, "20"});
     ASSERT_EQ(lines.size(), 20u);
     for (const std::string& line : lines) {
         // "run N STATE term|noterm status S ms T left L writing W temporary K
@@ -134,11 +134,11 @@ TEST(ProgramStart, AScriptThatIsAFolderIsRefusedAtStart)
         options.workingDir = folder.path().string();
         options.emptyInput = true;
         std::string script = folder.file("folder.script");
-        ChildResult result = runProgram(
-            "/usr/bin/env",
-            {"-u", "DISPLAY", "LUMO_DISPLAY=headless", "LUMO_SCRIPT=" + script, "sh", "-c",
-             std::string("exec \"$0\" 2>&1"), program},
-            options);
+        ChildResult result =
+            runProgram("/usr/bin/env",
+                       {"-u", "DISPLAY", "LUMO_DISPLAY=headless", "LUMO_SCRIPT=" + script, "sh",
+                        "-c", std::string("exec \"$0\" 2>&1"), program},
+                       options);
         EXPECT_EQ(result.exitCode, 3) << program << ": " << result.output;
         EXPECT_NE(result.output.find("cannot read the input script " + script + ": it is a folder"),
                   std::string::npos)

@@ -90,8 +90,8 @@ TEST_F(PresenterTest, OnlyWhatIsSeenCounts)
     };
     const Case cases[] = {
         {"a pixel on row 100", [](uint8_t* m) { m[100 * 640 + 7] = 1; }, true, 100, 101},
-        {"pixels on rows 3 and 250", [](uint8_t* m) { m[3 * 640] = m[250 * 640 + 639] = 1; },
-         true, 3, 251},
+        {"pixels on rows 3 and 250", [](uint8_t* m) { m[3 * 640] = m[250 * 640 + 639] = 1; }, true,
+         3, 251},
         {"the same byte again", [](uint8_t* m) { m[100 * 640 + 7] = 1; }, false, 0, 0},
         {"a byte of the second page", [](uint8_t* m) { m[640 * 480 + 5] = 1; }, false, 0, 0},
         {"a palette entry", [](uint8_t*) { setDac(200, 1, 2, 3); }, true, 0, 480},

@@ -86,7 +86,7 @@ TEST(ScanOut, UnchainedModesTakeTheirShapeFromTheCrtc)
     pc::outw(0x3D4, 0x0E11); // unprotect
     pc::outw(0x3D4, 0x0014); // byte addressing
     pc::outw(0x3D4, 0xE317);
-    pc::outw(0x3C4, 0x0202); // plane 1
+    pc::outw(0x3C4, 0x0202);        // plane 1
     pc::planarWrite(80 * 7 + 2, 3); // pixel (9, 7)
     pc::Frame frame = pc::scanOut();
     EXPECT_EQ(frame.width, 320);

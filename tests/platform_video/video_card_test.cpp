@@ -31,7 +31,10 @@ uint8_t readIndexed(uint16_t port, uint8_t index)
     return pc::inb(static_cast<uint16_t>(port + 1));
 }
 
-uint32_t windowOffset() { return pc::VideoMemory::instance().windowOffset(); }
+uint32_t windowOffset()
+{
+    return pc::VideoMemory::instance().windowOffset();
+}
 
 TEST(VideoCard, RegisterFilesReadBackWhatWasWritten)
 {
@@ -47,7 +50,8 @@ TEST(VideoCard, RegisterFilesReadBackWhatWasWritten)
                           {0x3D4, 0x13, 0x2D}, {0x3D4, 0x33, 0x02}};
     for (const Case& c : cases) {
         pc::outw(c.port, static_cast<uint16_t>(c.value << 8 | c.index));
-        EXPECT_EQ(readIndexed(c.port, c.index), c.value) << std::hex << c.port << " " << int(c.index);
+        EXPECT_EQ(readIndexed(c.port, c.index), c.value)
+            << std::hex << c.port << " " << int(c.index);
     }
     pc::outb(0x3C2, 0xE7);
     EXPECT_EQ(pc::inb(0x3CC), 0xE7);
@@ -231,7 +235,8 @@ TEST(VideoCard, TraceRecordsByteAccesses)
     pc::outw(0x3CD, 0x0033);
     uint8_t back = pc::inb(0x3CD);
     pc::tracePorts(nullptr);
-    std::vector<pc::PortAccess> expected = {{0x3CD, 0x33, true}, {0x3CE, 0x00, true}, {0x3CD, 0x33, false}};
+    std::vector<pc::PortAccess> expected = {
+        {0x3CD, 0x33, true}, {0x3CE, 0x00, true}, {0x3CD, 0x33, false}};
     EXPECT_EQ(trace, expected);
     EXPECT_EQ(back, 0x33);
 }

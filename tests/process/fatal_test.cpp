@@ -94,8 +94,8 @@ TEST(FatalExit, NothingRecordedPrintsNothing)
 
 TEST(FatalExit, TheNewHandlerEndsWithTheOutOfMemoryMessage)
 {
-    expectOutcome({"new-handler", 255,
-                   "ERROR: Out of memory or memory fragmented, new failed to allocate."});
+    expectOutcome(
+        {"new-handler", 255, "ERROR: Out of memory or memory fragmented, new failed to allocate."});
 }
 
 TEST(FatalExit, AFailedAllocationEndsWithTheOutOfMemoryMessage)
@@ -104,8 +104,8 @@ TEST(FatalExit, AFailedAllocationEndsWithTheOutOfMemoryMessage)
     GTEST_SKIP() << "the address sanitizer's operator new reports a failed allocation itself "
                     "and never calls the new-handler";
 #endif
-    expectOutcome({"new-fails", 255,
-                   "ERROR: Out of memory or memory fragmented, new failed to allocate."});
+    expectOutcome(
+        {"new-fails", 255, "ERROR: Out of memory or memory fragmented, new failed to allocate."});
 }
 
 TEST(FatalExit, HandlerGoesOnForUnderflowAndTotalLoss)

@@ -76,7 +76,7 @@ template <typename Body> ChildResult runInChild(Body body)
 // How runProgram starts the program; the defaults keep the test's own
 // folder and standard input.
 struct ProgramOptions {
-    std::string workingDir; // the folder to run in, when not empty
+    std::string workingDir;  // the folder to run in, when not empty
     bool emptyInput = false; // standard input from /dev/null
 };
 

@@ -20,9 +20,18 @@ inline void integerDivideByZero()
     asm volatile("cltd\n\tidivl %1" : "+a"(value) : "r"(divisor) : "edx", "cc");
 }
 
-inline void invalidOperation() { sink = zero / zero; }
-inline void divideByZero() { sink = one / zero; }
-inline void overflow() { sink = largest * largest; }
+inline void invalidOperation()
+{
+    sink = zero / zero;
+}
+inline void divideByZero()
+{
+    sink = one / zero;
+}
+inline void overflow()
+{
+    sink = largest * largest;
+}
 
 // Nine pushes overflow the eight x87 registers.
 inline void x87StackOverflow()

@@ -36,11 +36,15 @@ inline std::vector<uint8_t> grab(int x1, int y1, int x2, int y2)
     std::vector<uint8_t> pixels;
     for (int y = y1; y <= y2; ++y)
         for (int x = x1; x <= x2; ++x)
-            pixels.push_back(static_cast<uint8_t>(getPixel(static_cast<int16_t>(x), static_cast<int16_t>(y))));
+            pixels.push_back(
+                static_cast<uint8_t>(getPixel(static_cast<int16_t>(x), static_cast<int16_t>(y))));
     return pixels;
 }
 
-inline std::vector<uint8_t> wholeScreen() { return grab(0, 0, screenWidth - 1, screenHeight - 1); }
+inline std::vector<uint8_t> wholeScreen()
+{
+    return grab(0, 0, screenWidth - 1, screenHeight - 1);
+}
 
 // "" when two whole screens agree, else where they first differ.
 inline std::string screenDifference(const std::vector<uint8_t>& a, const std::vector<uint8_t>& b)

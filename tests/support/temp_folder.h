@@ -13,7 +13,8 @@ class TempFolder {
 public:
     explicit TempFolder(const std::string& prefix = "lumo_test")
     {
-        std::string pattern = (std::filesystem::temp_directory_path() / (prefix + "_XXXXXX")).string();
+        std::string pattern =
+            (std::filesystem::temp_directory_path() / (prefix + "_XXXXXX")).string();
         if (!::mkdtemp(pattern.data()))
             throw std::runtime_error("mkdtemp failed for " + pattern);
         path_ = std::filesystem::canonical(pattern);

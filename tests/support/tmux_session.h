@@ -23,8 +23,8 @@ public:
     bool start(const std::string& directory, const std::string& command, int columns, int rows)
     {
         return tmux("-f /dev/null new-session -d -x " + std::to_string(columns) + " -y " +
-                    std::to_string(rows) + " -c '" + directory + "' 'env LANG=C.UTF-8 LC_ALL=C.UTF-8 " +
-                    command + "'") == 0;
+                    std::to_string(rows) + " -c '" + directory +
+                    "' 'env LANG=C.UTF-8 LC_ALL=C.UTF-8 " + command + "'") == 0;
     }
     void send(const std::string& keys) { tmux("send-keys " + keys); }
     // Any other tmux command on the session: "resize-window -x 60 -y 14".

@@ -21,17 +21,14 @@ TEST_F(BoxesTest, QuestionBoxAnswersWithButtonsAndLetters)
         bool yes;
     };
     const Case cases[] = {
-        {{ENTER}, true},
-        {{ESC}, false},
-        {{'y'}, true},
-        {{'N'}, false},
-        {{TAB, ENTER}, false},
-        {{RIGHT_ARROW, LEFT_ARROW, ENTER}, true},
+        {{ENTER}, true}, {{ESC}, false},        {{'y'}, true},
+        {{'N'}, false},  {{TAB, ENTER}, false}, {{RIGHT_ARROW, LEFT_ARROW, ENTER}, true},
     };
     int i = 0;
     for (const Case& c : cases) {
         keys(c.keys);
-        EXPECT_EQ(showGenericMessageBox(app, nullptr, "Exit?", "  Yes   ", "   No   ", handleYesNoBoxMessage),
+        EXPECT_EQ(showGenericMessageBox(app, nullptr, "Exit?", "  Yes   ", "   No   ",
+                                        handleYesNoBoxMessage),
                   c.yes)
             << "case " << i;
         EXPECT_TRUE(term.scriptEmpty()) << "case " << i;
@@ -42,8 +39,8 @@ TEST_F(BoxesTest, QuestionBoxAnswersWithButtonsAndLetters)
 TEST_F(BoxesTest, ErrorBoxShowsTitleTextAndButton)
 {
     makeApplication();
-    EXPECT_THROW(showGenericMessageBox(app, "Error", "No such file as\nC:/missing.wld", "   OK   ", nullptr,
-                                       handleErrorBoxMessage),
+    EXPECT_THROW(showGenericMessageBox(app, "Error", "No such file as\nC:/missing.wld", "   OK   ",
+                                       nullptr, handleErrorBoxMessage),
                  InputExhausted);
     const std::string s = term.screenText();
     EXPECT_TRUE(term.screenContains(" Error ")) << s;
@@ -140,7 +137,8 @@ protected:
     {
         KitTest::SetUp();
         before = std::filesystem::current_path();
-        folder = std::filesystem::temp_directory_path() / ("textkit_files_" + std::to_string(::getpid()));
+        folder = std::filesystem::temp_directory_path() /
+                 ("textkit_files_" + std::to_string(::getpid()));
         std::filesystem::remove_all(folder);
         std::filesystem::create_directories(folder / "Scenes");
         for (const char* name : {"b.wld", "A.WLD", "notes.txt"})
@@ -175,7 +173,7 @@ TEST_F(FileDialogTest, ATypedNameReplacesThePatternAndEnterChoosesIt)
 TEST_F(FileDialogTest, ListsFilesAndDirectoriesAndReturnsTheChosenName)
 {
     term.typeText("*.wld");
-    keys({ENTER}); // the pattern narrows the list
+    keys({ENTER});                  // the pattern narrows the list
     keys({TAB, DOWN_ARROW, ENTER}); // Files: A.WLD, b.wld -> b.wld
     std::string chosen;
     EXPECT_TRUE(openFileDialog("*.*", chosen));

@@ -24,8 +24,14 @@ protected:
     }
 
     void send(const std::string& keys) { tmux.send(keys); }
-    bool waitFor(const std::string& text, std::string& screen) { return tmux.waitFor(text, screen); }
-    bool waitUntilGone(const std::string& text, std::string& screen) { return tmux.waitUntilGone(text, screen); }
+    bool waitFor(const std::string& text, std::string& screen)
+    {
+        return tmux.waitFor(text, screen);
+    }
+    bool waitUntilGone(const std::string& text, std::string& screen)
+    {
+        return tmux.waitUntilGone(text, screen);
+    }
 
     void keep(const std::string& name, const std::string& screen)
     {
@@ -37,7 +43,8 @@ TEST_F(DemoInTmux, MenuBarDocumentDialogAndMessageBox)
 {
     std::string screen;
     ASSERT_TRUE(waitFor("NOTES1.TXT", screen)) << screen;
-    EXPECT_NE(screen.find("File   Edit   Search   Options   Window   Help"), std::string::npos) << screen;
+    EXPECT_NE(screen.find("File   Edit   Search   Options   Window   Help"), std::string::npos)
+        << screen;
     EXPECT_NE(screen.find("\u2554[\u25a0]"), std::string::npos) << "a framed document: " << screen;
 
     send("'SPHERE 1 2 3' Enter 'BOX 0 0 0'");
@@ -49,7 +56,8 @@ TEST_F(DemoInTmux, MenuBarDocumentDialogAndMessageBox)
 
     send("M-f");
     ASSERT_TRUE(waitFor("Exit   Alt+X", screen)) << screen;
-    EXPECT_NE(screen.find("New documents, DOS shell, exit"), std::string::npos) << "the status bar: " << screen;
+    EXPECT_NE(screen.find("New documents, DOS shell, exit"), std::string::npos)
+        << "the status bar: " << screen;
     keep("e2e_menu.txt", screen);
     send("Escape");
     ASSERT_TRUE(waitUntilGone("Exit   Alt+X", screen)) << screen;

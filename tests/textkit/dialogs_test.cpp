@@ -8,7 +8,12 @@ namespace {
 enum : int { ID_NAME = 200, ID_LIST = 201, ID_PORT = 202, ID_MARGIN = 203, ID_FLAG = 204 };
 
 const DialogTemplate everyControl = {
-    "EveryControl", "Every Control", -1, -1, 19, 44,
+    "EveryControl",
+    "Every Control",
+    -1,
+    -1,
+    19,
+    44,
     {
         {BOX, "Group", 1, 0, 5, 40, 0, nullptr},
         {TEXT, "~Name:", 2, 1, 1, 6, ID_NAME, nullptr},
@@ -52,8 +57,10 @@ int everyControlProcedure(KitWindow* w, Message m, long p1, long p2)
     if (m == COMMAND && p1 == ID_OK && p2 == 0) {
         values.name = getDialogItemText(w, ID_NAME);
         values.port = getDialogItemText(w, ID_PORT);
-        values.margin = 10 - sendWindowMessage(findControlWindow(w, ID_MARGIN, SPINBUTTON), LB_CURRENTSELECTION, 0, 0);
-        values.listIndex = sendWindowMessage(findControlWindow(w, ID_LIST, LISTBOX), LB_CURRENTSELECTION, 0, 0);
+        values.margin = 10 - sendWindowMessage(findControlWindow(w, ID_MARGIN, SPINBUTTON),
+                                               LB_CURRENTSELECTION, 0, 0);
+        values.listIndex =
+            sendWindowMessage(findControlWindow(w, ID_LIST, LISTBOX), LB_CURRENTSELECTION, 0, 0);
         values.listed = getDialogItemText(w, ID_LIST);
         values.flag = isDialogItemChecked(w, ID_FLAG);
     }
@@ -73,12 +80,12 @@ protected:
 
 TEST_F(DialogsTest, OkReturnsTheValuesOfEveryControl)
 {
-    term.typeText("world.wld");              // the first field has the focus
-    keys({TAB, F4, DOWN_ARROW, ENTER});      // combo: open, Lpt2
-    keys({TAB, UP_ARROW, UP_ARROW, '-'});    // spin: 6 -> 8 -> 7
-    keys({TAB, DOWN_ARROW, DOWN_ARROW});     // list: cherry
-    keys({TAB, ' '});                        // check box
-    keys({TAB, ENTER});                      // OK button
+    term.typeText("world.wld");           // the first field has the focus
+    keys({TAB, F4, DOWN_ARROW, ENTER});   // combo: open, Lpt2
+    keys({TAB, UP_ARROW, UP_ARROW, '-'}); // spin: 6 -> 8 -> 7
+    keys({TAB, DOWN_ARROW, DOWN_ARROW});  // list: cherry
+    keys({TAB, ' '});                     // check box
+    keys({TAB, ENTER});                   // OK button
     EXPECT_TRUE(run());
     EXPECT_TRUE(term.scriptEmpty());
     EXPECT_EQ(values.creates, 1);
@@ -182,7 +189,12 @@ TEST_F(DialogsTest, GetItemTextStopsAtTheGivenLength)
 // A field that opens with text in it: the text is selected, so the first
 // printable key replaces it and a cursor key keeps it.
 const DialogTemplate presetDialog = {
-    "Preset", "Preset", -1, -1, 8, 40,
+    "Preset",
+    "Preset",
+    -1,
+    -1,
+    8,
+    40,
     {
         {TEXT, "~Name:", 1, 1, 1, 6, ID_NAME, nullptr},
         {EDITBOX, nullptr, 8, 1, 1, 20, ID_NAME, nullptr},

@@ -17,7 +17,10 @@ protected:
         box = makeDocument("Doc", nullptr);
     }
 
-    void setText(const char* text) { sendWindowMessage(box, SETTEXT, reinterpret_cast<long>(text), 0); }
+    void setText(const char* text)
+    {
+        sendWindowMessage(box, SETTEXT, reinterpret_cast<long>(text), 0);
+    }
 
     void type(std::string_view text)
     {

@@ -41,10 +41,18 @@ TEST(FilesTest, WildcardsMatchAsDosDoesIgnoringCase)
         bool matches;
     };
     const Case cases[] = {
-        {"world.wld", "*.WLD", true},  {"WORLD.WLD", "*.wld", true}, {"world.wldx", "*.wld", false},
-        {"readme", "*.*", true},       {"a.b.c", "*.c", true},       {"ab.wld", "?.wld", false},
-        {"a.wld", "?.wld", true},      {"scene1.wld", "scene?.*", true}, {"x", "", false},
-        {"", "*", true},               {"abc", "a*c*", true},        {"abd", "a*c", false},
+        {"world.wld", "*.WLD", true},
+        {"WORLD.WLD", "*.wld", true},
+        {"world.wldx", "*.wld", false},
+        {"readme", "*.*", true},
+        {"a.b.c", "*.c", true},
+        {"ab.wld", "?.wld", false},
+        {"a.wld", "?.wld", true},
+        {"scene1.wld", "scene?.*", true},
+        {"x", "", false},
+        {"", "*", true},
+        {"abc", "a*c*", true},
+        {"abd", "a*c", false},
     };
     for (const Case& c : cases)
         EXPECT_EQ(matchesWildcard(c.name, c.pattern), c.matches) << c.name << " ~ " << c.pattern;
@@ -52,7 +60,8 @@ TEST(FilesTest, WildcardsMatchAsDosDoesIgnoringCase)
 
 TEST(FilesTest, DirectorySearchFindsRegularFilesSortedIgnoringCase)
 {
-    const auto folder = std::filesystem::temp_directory_path() / ("textkit_search_" + std::to_string(::getpid()));
+    const auto folder =
+        std::filesystem::temp_directory_path() / ("textkit_search_" + std::to_string(::getpid()));
     std::filesystem::remove_all(folder);
     std::filesystem::create_directories(folder / "dir.wld");
     for (const char* name : {"c.wld", "B.WLD", "a.Wld", "note.txt", ".hidden.wld"})
@@ -60,14 +69,16 @@ TEST(FilesTest, DirectorySearchFindsRegularFilesSortedIgnoringCase)
     std::vector<std::string> found;
     FileSearch search;
     std::string name;
-    for (bool ok = findFirstFile((folder / "*.wld").string(), search, name); ok; ok = findNextFile(search, name))
+    for (bool ok = findFirstFile((folder / "*.wld").string(), search, name); ok;
+         ok = findNextFile(search, name))
         found.push_back(name);
     EXPECT_EQ(found, (std::vector<std::string>{"a.Wld", "B.WLD", "c.wld"}));
     EXPECT_EQ(search.directory, folder.string() + "/");
     EXPECT_FALSE(findFirstFile((folder / "*.none").string(), search, name));
     EXPECT_FALSE(findFirstFile((folder / "missing" / "*.wld").string(), search, name));
     EXPECT_EQ(checkCriticalError(), 0) << "a missing directory is no critical error";
-    EXPECT_EQ(listDirectory(folder.string() + "/", "*", true), (std::vector<std::string>{"dir.wld"}));
+    EXPECT_EQ(listDirectory(folder.string() + "/", "*", true),
+              (std::vector<std::string>{"dir.wld"}));
     std::filesystem::remove_all(folder);
 }
 

@@ -65,23 +65,36 @@ protected:
     {
         return MenuBarTable{
             {
-                {"~File", "Files and the program", nullptr,
-                 {{"~New", ID_NEW}, {"~Open...", ID_OPEN}, {MENU_SEPARATOR}, {"E~xit", ID_EXIT, ALT_X}}},
-                {"~Edit", "Clipboard and text", prepareEdit,
+                {"~File",
+                 "Files and the program",
+                 nullptr,
+                 {{"~New", ID_NEW},
+                  {"~Open...", ID_OPEN},
+                  {MENU_SEPARATOR},
+                  {"E~xit", ID_EXIT, ALT_X}}},
+                {"~Edit",
+                 "Clipboard and text",
+                 prepareEdit,
                  {{"~Undo", ID_UNDO, ALT_BS, INACTIVE},
                   {MENU_SEPARATOR},
                   {"Cu~t", ID_CUT, SHIFT_DEL, INACTIVE},
                   {"~Copy", ID_COPY, CTRL_INS, INACTIVE},
                   {"~Paste", ID_PASTE, SHIFT_INS, INACTIVE},
                   {"~Delete", ID_DELETETEXT, DEL, INACTIVE}}},
-                {"~Options", "Editor options", nullptr,
+                {"~Options",
+                 "Editor options",
+                 nullptr,
                  {{"~Insert", ID_INSERT, INS, TOGGLE},
                   {"~Word wrap", ID_WRAP, 0, TOGGLE},
                   {"~Tabs ( )", ID_TABS, 0, CASCADED}}},
                 {"~Window", "Select windows", prepareWindowMenu, {}},
             },
             {
-                {"Tabs", "", nullptr, {{"~2 tab stops", ID_TAB2}, {"~4 tab stops", ID_TAB4}}, ID_TABS},
+                {"Tabs",
+                 "",
+                 nullptr,
+                 {{"~2 tab stops", ID_TAB2}, {"~4 tab stops", ID_TAB4}},
+                 ID_TABS},
             },
         };
     }
@@ -111,7 +124,8 @@ protected:
         return app;
     }
 
-    KitWindow* makeDocument(const char* title, WindowProcedure proc = recorder, int left = 2, int top = 2)
+    KitWindow* makeDocument(const char* title, WindowProcedure proc = recorder, int left = 2,
+                            int top = 2)
     {
         KitWindow* d = createWindow(EDITBOX, title, left, top, 12, 40, nullptr, app, proc, 0x6637);
         sendWindowMessage(d, SETFOCUS, 1, 0);

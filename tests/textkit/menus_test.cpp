@@ -26,7 +26,7 @@ TEST_F(MenusTest, HotKeysArrowsAndEnterChooseItems)
 {
     makeApplication();
     KitWindow* doc = makeDocument("Doc");
-    keys({F10, DOWN_ARROW, ENTER});          // File, Open...
+    keys({F10, DOWN_ARROW, ENTER});              // File, Open...
     keys({ALT_F, RIGHT_ARROW, LEFT_ARROW, 'n'}); // over to Edit and back, New
     runScript();
     EXPECT_EQ(commandsReceived(doc, ID_OPEN), 1);

@@ -26,15 +26,44 @@ TEST(KeyDecoderTest, SequencesOfCommonTerminals)
         int key;
     };
     const Case cases[] = {
-        {"a", 'a'}, {"\r", ENTER}, {"\x7f", BACKSPACE}, {"\x08", BACKSPACE}, {"\t", TAB},
-        {"\x1b", ESC}, {"\x1bx", ALT_X}, {"\x1bX", ALT_X}, {"\x1bp", ALT_P}, {"\x1b\x7f", ALT_BS},
-        {"\x1b\x08", ALT_BS}, {"\x1b[A", UP_ARROW}, {"\x1bOB", DOWN_ARROW}, {"\x1b[1;2D", SHIFT_LEFT},
-        {"\x1b[1;5C", CTRL_RIGHT}, {"\x1b[H", HOME}, {"\x1b[4~", END}, {"\x1b[1;5F", CTRL_END},
-        {"\x1b[2~", INS}, {"\x1b[3~", DEL}, {"\x1b[3;2~", SHIFT_DEL}, {"\x1b[2;2~", SHIFT_INS},
-        {"\x1b[2;5~", CTRL_INS}, {"\x1b[2^", CTRL_INS}, {"\x1b[3$", SHIFT_DEL}, {"\x1b[2$", SHIFT_INS},
-        {"\x1bOP", F1}, {"\x1bOR", F3}, {"\x1b[13~", F3}, {"\x1b[[C", F3}, {"\x1b[21~", F10},
-        {"\x1b[15~", F5}, {"\x1b[5~", PGUP}, {"\x1b[6;2~", SHIFT_PGDN}, {"\x1b[Z", SHIFT_TAB},
-        {"\x1b[1;5S", CTRL_F4}, {"\xc3\xa9", 0x82}, {"\x1b ", ALT_SPACE},
+        {"a", 'a'},
+        {"\r", ENTER},
+        {"\x7f", BACKSPACE},
+        {"\x08", BACKSPACE},
+        {"\t", TAB},
+        {"\x1b", ESC},
+        {"\x1bx", ALT_X},
+        {"\x1bX", ALT_X},
+        {"\x1bp", ALT_P},
+        {"\x1b\x7f", ALT_BS},
+        {"\x1b\x08", ALT_BS},
+        {"\x1b[A", UP_ARROW},
+        {"\x1bOB", DOWN_ARROW},
+        {"\x1b[1;2D", SHIFT_LEFT},
+        {"\x1b[1;5C", CTRL_RIGHT},
+        {"\x1b[H", HOME},
+        {"\x1b[4~", END},
+        {"\x1b[1;5F", CTRL_END},
+        {"\x1b[2~", INS},
+        {"\x1b[3~", DEL},
+        {"\x1b[3;2~", SHIFT_DEL},
+        {"\x1b[2;2~", SHIFT_INS},
+        {"\x1b[2;5~", CTRL_INS},
+        {"\x1b[2^", CTRL_INS},
+        {"\x1b[3$", SHIFT_DEL},
+        {"\x1b[2$", SHIFT_INS},
+        {"\x1bOP", F1},
+        {"\x1bOR", F3},
+        {"\x1b[13~", F3},
+        {"\x1b[[C", F3},
+        {"\x1b[21~", F10},
+        {"\x1b[15~", F5},
+        {"\x1b[5~", PGUP},
+        {"\x1b[6;2~", SHIFT_PGDN},
+        {"\x1b[Z", SHIFT_TAB},
+        {"\x1b[1;5S", CTRL_F4},
+        {"\xc3\xa9", 0x82},
+        {"\x1b ", ALT_SPACE},
     };
     for (const Case& c : cases)
         EXPECT_EQ(decodeKey(c.bytes), c.key) << "bytes: " << std::string(c.bytes).substr(1);
@@ -64,7 +93,8 @@ TEST(KeyDecoderTest, MouseReports)
     EXPECT_EQ(press.event.type, InputEvent::Type::MousePress);
     EXPECT_EQ(press.event.x, 10);
     EXPECT_EQ(press.event.y, 4);
-    EXPECT_EQ(decodeTerminalInput("\x1b[<0;11;5m", false).event.type, InputEvent::Type::MouseRelease);
+    EXPECT_EQ(decodeTerminalInput("\x1b[<0;11;5m", false).event.type,
+              InputEvent::Type::MouseRelease);
     EXPECT_EQ(decodeTerminalInput("\x1b[<32;12;5M", false).event.type, InputEvent::Type::MouseDrag);
     const DecodedInput wheel = decodeTerminalInput("\x1b[<65;1;1M", false);
     EXPECT_EQ(wheel.event.type, InputEvent::Type::MouseWheel);
@@ -109,7 +139,8 @@ TEST(ProgramRunnerTest, ExitStatusAndStartErrors)
     EXPECT_EQ(static_cast<int>(missing.error), 2);
     EXPECT_EQ(dos::runProgram("", {}).error, dos::RunError::FileNotFound);
     // No shell: the argument reaches the program as one word.
-    const dos::RunResult literal = dos::runProgram("/bin/sh", {"-c", "test \"$0\" = 'a; exit 9'", "a; exit 9"});
+    const dos::RunResult literal =
+        dos::runProgram("/bin/sh", {"-c", "test \"$0\" = 'a; exit 9'", "a; exit 9"});
     EXPECT_EQ(literal.exitStatus, 0);
 }
 

@@ -12,8 +12,8 @@
 #include "gif_decoders.h"
 #include "memory_screen.h"
 #include "okula_texts.h"
-#include "tests/support/temp_folder.h"
 #include "tests/support/child_process.h"
+#include "tests/support/temp_folder.h"
 #include "trace_fixtures.h"
 #include "viewer/display.h"
 
@@ -264,12 +264,12 @@ TEST_F(OkulaProgram, ShowsThePictureWithEveryChipsOwnModes)
         const char* driver;
         const char* mode;
         int width, height;
-    } cases[] = {{"paradise", "640", 640, 400}, {"ati", "800", 800, 600},
-                 {"tseng3", "640", 640, 480},   {"tseng4", "800", 800, 600},
+    } cases[] = {{"paradise", "640", 640, 400},  {"ati", "800", 800, 600},
+                 {"tseng3", "640", 640, 480},    {"tseng4", "800", 800, 600},
                  {"trident", "1024", 1024, 768}, {"video7", "640", 640, 480},
-                 {"vdc600", "640", 640, 400},   {"oak", "800", 800, 600},
-                 {"aheada", "640", 640, 480},   {"aheadb", "800", 800, 600},
-                 {"chips", "800", 800, 600},    {"chips", "vesa640", 640, 480},
+                 {"vdc600", "640", 640, 400},    {"oak", "800", 800, 600},
+                 {"aheada", "640", 640, 480},    {"aheadb", "800", 800, 600},
+                 {"chips", "800", 800, 600},     {"chips", "vesa640", 640, 480},
                  {"tseng4", "vesa800", 800, 600}};
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.driver) + " " + c.mode);

@@ -15,7 +15,10 @@ namespace {
 
 volatile size_t hugeSize = static_cast<size_t>(1) << 62;
 
-void restoreTextModeStandIn() { std::fputs("[text mode 3]\n", stdout); }
+void restoreTextModeStandIn()
+{
+    std::fputs("[text mode 3]\n", stdout);
+}
 
 void mathError(runtime::MathErrorKind kind)
 {

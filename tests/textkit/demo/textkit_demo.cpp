@@ -7,15 +7,26 @@
 
 namespace {
 
-enum : int { ID_SETTINGS = 300, ID_NAME = 301, ID_PORT = 302, ID_MARGIN = 303, ID_COLOURS = 304, ID_BEEP = 305 };
+enum : int {
+    ID_SETTINGS = 300,
+    ID_NAME = 301,
+    ID_PORT = 302,
+    ID_MARGIN = 303,
+    ID_COLOURS = 304,
+    ID_BEEP = 305
+};
 
 int documentCount = 0;
 
 MenuBarTable demoMenu = {
     {
-        {"~File", "New documents, DOS shell, exit", nullptr,
+        {"~File",
+         "New documents, DOS shell, exit",
+         nullptr,
          {{"~New", ID_NEW}, {MENU_SEPARATOR}, {"~DOS", ID_DOS}, {"E~xit", ID_EXIT, ALT_X}}},
-        {"~Edit", "Clipboard and paragraph", nullptr,
+        {"~Edit",
+         "Clipboard and paragraph",
+         nullptr,
          {{"~Undo", ID_UNDO, ALT_BS},
           {MENU_SEPARATOR},
           {"Cu~t", ID_CUT, SHIFT_DEL},
@@ -23,9 +34,13 @@ MenuBarTable demoMenu = {
           {"~Paste", ID_PASTE, SHIFT_INS},
           {MENU_SEPARATOR},
           {"Pa~ragraph", ID_PARAGRAPH, ALT_P}}},
-        {"~Search", "Search and replace", nullptr,
+        {"~Search",
+         "Search and replace",
+         nullptr,
          {{"~Search...", ID_SEARCH}, {"~Replace...", ID_REPLACE}, {"~Next", ID_SEARCHNEXT, F3}}},
-        {"~Options", "Demo options", nullptr,
+        {"~Options",
+         "Demo options",
+         nullptr,
          {{"~Insert", ID_INSERT, INS, TOGGLE | CHECKED}, {"~Settings...", ID_SETTINGS}}},
         {"~Window", "Select/close document windows", prepareWindowMenu, {}},
         {"~Help", "Get help", nullptr, {{"~About...", ID_ABOUT}}},
@@ -34,7 +49,12 @@ MenuBarTable demoMenu = {
 };
 
 const DialogTemplate settingsDialog = {
-    "Settings", "Settings", -1, -1, 17, 40,
+    "Settings",
+    "Settings",
+    -1,
+    -1,
+    17,
+    40,
     {
         {TEXT, "~Name:", 1, 1, 1, 6, ID_NAME, nullptr},
         {EDITBOX, nullptr, 9, 1, 1, 26, ID_NAME, nullptr},
@@ -77,7 +97,8 @@ int settingsProcedure(KitWindow* w, Message m, long p1, long p2)
 void showPosition(KitWindow* doc)
 {
     char status[40];
-    std::snprintf(status, sizeof status, "Line:%4d  Column: %2d", doc->cursorLine + 1, doc->cursorColumn + 1);
+    std::snprintf(status, sizeof status, "Line:%4d  Column: %2d", doc->cursorLine + 1,
+                  doc->cursorColumn + 1);
     sendWindowMessage(doc->parent, ADDSTATUS, reinterpret_cast<long>(status), 0);
 }
 
@@ -115,7 +136,8 @@ void newDocument(KitWindow* app)
     const int c = 2 + 2 * (documentCount++ % 9);
     char title[32];
     std::snprintf(title, sizeof title, "NOTES%d.TXT", documentCount);
-    KitWindow* doc = createWindow(EDITBOX, title, 2 * c - 2, c, 14, 54, nullptr, app, documentProcedure, 0x6637);
+    KitWindow* doc =
+        createWindow(EDITBOX, title, 2 * c - 2, c, 14, 54, nullptr, app, documentProcedure, 0x6637);
     doc->wordWrap = true;
     sendWindowMessage(doc, SETFOCUS, 1, 0);
 }
@@ -139,7 +161,8 @@ int applicationProcedure(KitWindow* w, Message m, long p1, long p2)
                                   "   OK   ", nullptr, handleMessageBoxMessage);
             return 1;
         case ID_EXIT:
-            if (!showGenericMessageBox(w, nullptr, "Exit?", "  Yes   ", "   No   ", handleYesNoBoxMessage))
+            if (!showGenericMessageBox(w, nullptr, "Exit?", "  Yes   ", "   No   ",
+                                       handleYesNoBoxMessage))
                 return 0;
             break;
         default:
