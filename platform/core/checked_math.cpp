@@ -19,6 +19,10 @@ template <typename F> double masked(F f)
 
 double report(MathErrorKind kind, const char* function, double a, double b, double result)
 {
+    // Work on a worker thread leaves what to do about the error to the
+    // program's own thread, which does the work again.
+    if (fpu::inGuardedWork())
+        fpu::leaveGuardedWork();
     MathException record{kind, function, a, b, result};
     if (installedHandler)
         installedHandler(record);

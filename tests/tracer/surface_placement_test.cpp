@@ -29,32 +29,6 @@
 
 namespace {
 
-constexpr RendererKind ALL_KINDS[] = {RendererKind::FirstHit, RendererKind::Recursive,
-                                      RendererKind::SuperSample, RendererKind::Intelligent};
-
-const char* kindName(RendererKind kind)
-{
-    switch (kind) {
-    case RendererKind::FirstHit:
-        return "first hit";
-    case RendererKind::Recursive:
-        return "recursive";
-    case RendererKind::SuperSample:
-        return "super sample";
-    case RendererKind::Intelligent:
-        return "intelligent";
-    }
-    return "?";
-}
-
-// The sample of channel c of pixel (x, y) in a whole picture file.
-uint16_t sampleAt(const std::string& bytes, int width, int x, int y, int c)
-{
-    const size_t at = 4 + 6 * (static_cast<size_t>(y) * width + x) + 2 * c;
-    return static_cast<uint16_t>(static_cast<unsigned char>(bytes[at]) |
-                                 static_cast<unsigned char>(bytes[at + 1]) << 8);
-}
-
 // Runs body in a child with LUMO's fatal handlers (traps on); the child's
 // messages come back in the result's output.
 template <typename Body> ChildResult inLumoChild(Body body)

@@ -95,7 +95,20 @@ struct RenderResult {
     bool failed;
 };
 RenderResult renderPicture(RendererKind kind, int16_t width, int16_t height, ScreenHost& host,
-                           bool dither = true);
+                           bool dither = true, int threads = 1);
+
+// The four renderers in their table order, and their names for messages.
+inline constexpr RendererKind ALL_KINDS[] = {RendererKind::FirstHit, RendererKind::Recursive,
+                                             RendererKind::SuperSample, RendererKind::Intelligent};
+const char* kindName(RendererKind kind);
+
+// The sample of channel c of pixel (x, y) in a whole picture file.
+uint16_t sampleAt(const std::string& bytes, int width, int x, int y, int channel);
+
+// A small scene with every kind of work: a lit matte floor, a mirror
+// sphere, a glass sphere, a tinted box, two lights, one of them behind; a
+// wide angle for small pictures.
+void buildShowcase(TestScene& scene);
 
 uint64_t fnv1a(const std::string& bytes);
 
