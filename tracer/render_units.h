@@ -92,6 +92,9 @@ template <typename Pass> RenderOutcome runUnits(Pass& pass, const RenderJob& job
                     return;
                 outcome.pixels[static_cast<size_t>(k)] = pass.compute(piece.unit, piece.first + k);
                 outcome.done = k + 1;
+                // Both are stored before the next pixel's work, in which a
+                // fault may leave the piece
+                std::atomic_signal_fence(std::memory_order_release);
             }
         };
         const RowPool::Load load = [&pass, &pieces](int p) {

@@ -378,7 +378,7 @@ private:
     std::mt19937 rng;
 };
 
-TEST(SurfacePlacement, RandomScenesRenderWithEveryRendererWithoutATrap)
+TEST(SurfacePlacement, RandomScenesRenderWithEveryRendererWithoutATrapOnAnyThread)
 {
     for (PlacementCase::Kind kind : PlacementCase::KINDS) {
         for (unsigned seed = 0; seed < 12; ++seed) {
@@ -387,9 +387,16 @@ TEST(SurfacePlacement, RandomScenesRenderWithEveryRendererWithoutATrap)
                 // A wide view for a small picture
                 screenHeight = PlacementCase::SIZE;
                 PlacementCase(kind, seed).build(scene);
+                // On one thread and on three, with the same picture
                 for (RendererKind renderer : ALL_KINDS) {
-                    ScreenHost host;
-                    renderPicture(renderer, PlacementCase::SIZE, PlacementCase::SIZE, host);
+                    ScreenHost one;
+                    ScreenHost three;
+                    const RenderResult a =
+                        renderPicture(renderer, PlacementCase::SIZE, PlacementCase::SIZE, one);
+                    const RenderResult b = renderPicture(renderer, PlacementCase::SIZE,
+                                                         PlacementCase::SIZE, three, true, 3);
+                    if (a.bytes != b.bytes || one.pixels != three.pixels)
+                        writeOutput(std::string(kindName(renderer)) + " differs on threads");
                 }
                 // No pixel colour is left undefined
                 for (int y = 0; y < PlacementCase::SIZE; ++y) {

@@ -202,8 +202,9 @@ TEST(ThreadedRender, AFaultInAWorkerEndsTheProgramAsOnOneThread)
             EXPECT_EQ(contents(onePath + ".screen"), contents(manyPath + ".screen"))
                 << what << ": the screen";
             // The faults come in the lower rows: some rows, not all, were written
-            if (c.status != 0)
+            if (c.status != 0) {
                 EXPECT_LT(contents(onePath).size(), 4u + 6 * 40 * 30) << what;
+            }
         }
     }
 }
