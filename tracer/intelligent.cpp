@@ -45,17 +45,17 @@ Vector3 superSampleColour(int x, int y, const RenderJob& job)
     return sum / 9.0;
 }
 
-// Stores a pixel's outcome in the row and draws its cell when shown.
-void applyOutcome(int x, int y, RowBuffer& row, const RenderJob& job, const PixelOutcome& outcome)
+// Stores a pixel's result in the row and draws its cell when shown.
+void applyResult(int x, int y, RowBuffer& row, const RenderJob& job, const PixelResult& result)
 {
-    storeOutcome(x, row, outcome);
+    storeResult(x, row, result);
     if (!job.preview.shows(x, y))
         return;
-    if (outcome.interpolated)
-        drawSampleCell(job.host, job.preview, x, y, outcome.samples[0], outcome.samples[1],
-                       outcome.samples[2]);
+    if (result.interpolated)
+        drawSampleCell(job.host, job.preview, x, y, result.samples[0], result.samples[1],
+                       result.samples[2]);
     else
-        drawTracedCell(job.host, job.preview, x, y, outcome.colour, false);
+        drawTracedCell(job.host, job.preview, x, y, *result.colour, false);
 }
 
 // How many of start, start + step, ... lie below limit.
@@ -142,9 +142,9 @@ public:
                                      : singleSampleColour(s.x, y, job));
     }
     void begin(int) { std::fill(row.begin(), row.end(), uint16_t{0}); }
-    void apply(int y, int item, const PixelOutcome& outcome)
+    void apply(int y, int item, const PixelResult& result)
     {
-        applyOutcome(sampleOf(y, item).x, y, row, job, outcome);
+        applyResult(sampleOf(y, item).x, y, row, job, result);
     }
     // The pair at the left and right columns is polled once, after both.
     bool pollsAfter(int y, int item) const { return item != itemCount(y) - 2; }
@@ -274,9 +274,9 @@ public:
         return decide(n, interpolateThreshold, supersampleThreshold, x, y, job);
     }
     void begin(int unit) { row = readBack.at(rowOf(unit)); }
-    void apply(int unit, int item, const PixelOutcome& outcome)
+    void apply(int unit, int item, const PixelResult& result)
     {
-        applyOutcome(columnOf(item), rowOf(unit), row, job, outcome);
+        applyResult(columnOf(item), rowOf(unit), row, job, result);
     }
     bool pollsAfter(int, int) const { return true; }
     void end(int unit)
@@ -333,9 +333,9 @@ public:
         return tracedOutcome(singleSampleColour(rows[unit].columns[item], rows[unit].y, job));
     }
     void begin(int unit) { row = readBack.at(rows[unit].y); }
-    void apply(int unit, int item, const PixelOutcome& outcome)
+    void apply(int unit, int item, const PixelResult& result)
     {
-        applyOutcome(rows[unit].columns[item], rows[unit].y, row, job, outcome);
+        applyResult(rows[unit].columns[item], rows[unit].y, row, job, result);
     }
     bool pollsAfter(int, int) const { return true; }
     void end(int unit)

@@ -15,7 +15,7 @@
 //                                     // in unit order, repeated calls harmless
 //   PixelOutcome compute(int unit, int item) const; // pure: any thread
 //   void begin(int unit);             // program's thread, before its items
-//   void apply(int unit, int item, const PixelOutcome& outcome);
+//   void apply(int unit, int item, const PixelResult& result);
 //   bool pollsAfter(int unit, int item) const;
 //   void end(int unit);               // the unit's row written
 
@@ -28,11 +28,13 @@
 #include "tracer/render_work.h"
 #include "tracer/row_pool.h"
 
-// The noise lattice copied out of expanded memory while a render runs on
-// workers, which read the copy instead of mapping pages.
+// The noise lattice copied out of expanded memory while a render runs: the
+// threads that trace read the copy instead of mapping pages, so that workers
+// never call the expanded-memory manager, and the program's thread does not
+// map the lattice's pages for every lookup.
 class LatticeCopy {
 public:
-    explicit LatticeCopy(bool wanted) : lattice(wanted ? renderTurbulence : nullptr)
+    LatticeCopy() : lattice(renderTurbulence)
     {
         if (lattice != nullptr)
             lattice->holdCopy();
@@ -55,12 +57,18 @@ inline PixelOutcome tracedOutcome(const Vector3& v)
     return {v, {toSample(v.x), toSample(v.y), toSample(v.z)}, false};
 }
 
-// Stores an outcome's samples as pixel x of the row.
-inline void storeOutcome(int x, RowBuffer& row, const PixelOutcome& outcome)
+// Stores a result's samples as pixel x of the row.
+inline void storeResult(int x, RowBuffer& row, const PixelResult& result)
 {
-    row[3 * x] = outcome.samples[0];
-    row[3 * x + 1] = outcome.samples[1];
-    row[3 * x + 2] = outcome.samples[2];
+    row[3 * x] = result.samples[0];
+    row[3 * x + 1] = result.samples[1];
+    row[3 * x + 2] = result.samples[2];
+}
+
+// The view of an outcome worked out on the spot.
+inline PixelResult resultOf(const PixelOutcome& outcome)
+{
+    return {outcome.samples, &outcome.colour, outcome.interpolated};
 }
 
 // Pixels of a piece of work handed to the pool: small, so that a slow piece
@@ -90,7 +98,7 @@ template <typename Pass> RenderOutcome runUnits(Pass& pass, const RenderJob& job
             for (int k = 0; k < piece.count; ++k) {
                 if (stopping.load(std::memory_order_relaxed))
                     return;
-                outcome.pixels[static_cast<size_t>(k)] = pass.compute(piece.unit, piece.first + k);
+                outcome.store(k, pass.compute(piece.unit, piece.first + k));
                 outcome.done = k + 1;
                 // Both are stored before the next pixel's work, in which a
                 // fault may leave the piece
@@ -116,10 +124,12 @@ template <typename Pass> RenderOutcome runUnits(Pass& pass, const RenderJob& job
             const PieceOutcome* handed = pool ? &pool->take(next) : nullptr;
             const int count = pool ? pieces[static_cast<size_t>(next)].count : 1;
             for (int k = 0; k < count; ++k, ++i) {
-                const PixelOutcome outcome = handed != nullptr && k < handed->done
-                                                 ? handed->pixels[static_cast<size_t>(k)]
-                                                 : pass.compute(unit, i);
-                pass.apply(unit, i, outcome);
+                if (handed != nullptr && k < handed->done) {
+                    pass.apply(unit, i, handed->result(k));
+                } else {
+                    const PixelOutcome outcome = pass.compute(unit, i);
+                    pass.apply(unit, i, resultOf(outcome));
+                }
                 if (pass.pollsAfter(unit, i) && job.host.stopRequested())
                     return RenderOutcome::Stopped;
             }

@@ -54,12 +54,12 @@ public:
     {
         return tracedOutcome(pixel(x, y, job.width, job.height));
     }
-    void begin(int) {}
-    void apply(int y, int x, const PixelOutcome& outcome)
+    void begin(int y) { rowShown = job.preview.shows(0, y); }
+    void apply(int y, int x, const PixelResult& result)
     {
-        storeOutcome(x, row, outcome);
-        if (job.preview.shows(x, y))
-            drawTracedCell(job.host, job.preview, x, y, outcome.colour, job.dither);
+        storeResult(x, row, result);
+        if (rowShown && job.preview.shows(x, y))
+            drawTracedCell(job.host, job.preview, x, y, *result.colour, job.dither);
     }
     bool pollsAfter(int, int) const { return true; }
     void end(int) { job.file.writeRow(row); }
@@ -68,14 +68,15 @@ private:
     Vector3 (*pixel)(int, int, int16_t, int16_t);
     const RenderJob& job;
     RowBuffer row;
+    bool rowShown = false; // the row has cells in the preview
 };
 
 } // namespace
 
 RenderOutcome computeRows(RendererKind kind, const RenderJob& job)
 {
-    // Workers read the noise lattice from a copy, not from expanded memory
-    const LatticeCopy lattice(job.threads > 1);
+    // The noise lattice is read from a copy, not from expanded memory
+    const LatticeCopy lattice;
     if (kind == RendererKind::Intelligent)
         return renderIntelligentPasses(job);
 

@@ -8,7 +8,7 @@
 
 namespace {
 
-constexpr size_t OUTCOME_BUDGET_BYTES = size_t{64} << 20;
+constexpr size_t OUTCOME_BUDGET_BYTES = size_t{32} << 20;
 
 int slotsFor(int threads, int pieces, size_t pixelsPerPiece)
 {
@@ -43,8 +43,17 @@ RowPool::RowPool(int threads, int pieces, size_t pixelsPerPiece, Work work, Load
       work(std::move(work)), load(std::move(load)), slots(static_cast<size_t>(slotCount)),
       finished(static_cast<size_t>(slotCount), -1)
 {
-    for (PieceOutcome& slot : slots)
-        slot.pixels.reset(new PixelOutcome[std::max<size_t>(pixelsPerPiece, 1)]);
+    // One block for every slot, whose pages the threads touch as they fill
+    // them
+    const size_t perSlot = std::max<size_t>(pixelsPerPiece, 1);
+    samples.reset(new uint16_t[3 * perSlot * slots.size()]);
+    colours.reset(new Vector3[perSlot * slots.size()]);
+    interpolated.reset(new uint8_t[perSlot * slots.size()]);
+    for (size_t i = 0; i < slots.size(); ++i) {
+        slots[i].samples = &samples[3 * i * perSlot];
+        slots[i].colours = &colours[i * perSlot];
+        slots[i].interpolated = &interpolated[i * perSlot];
+    }
     loadAhead(0);
 
     static const bool stopsAtExit = std::atexit(stopActivePool) == 0;

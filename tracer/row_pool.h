@@ -34,13 +34,35 @@ struct PixelOutcome {
     bool interpolated; // the samples are the neighbours' mean; nothing was traced
 };
 
-// What the workers hand over for one piece of work. Each has a cache line of
-// its own, as its worker raises `done` at every pixel.
+// A pixel's outcome where it is kept. Its colour is read only for a pixel
+// shown in the preview, so the program's thread reads little of what the
+// workers wrote.
+struct PixelResult {
+    const uint16_t* samples; // red, green, blue
+    const Vector3* colour;
+    bool interpolated;
+};
+
+// What the workers hand over for one piece of work, its pixels' outcomes in
+// three arrays. Each has a cache line of its own, as its worker raises
+// `done` at every pixel.
 struct alignas(64) PieceOutcome {
-    std::unique_ptr<PixelOutcome[]> pixels;
+    uint16_t* samples; // three a pixel
+    Vector3* colours;
+    uint8_t* interpolated;
     // How many pixels were worked out: fewer than the piece has when a fault
     // ended its work there, or the pool was stopped.
     int done = 0;
+
+    void store(int k, const PixelOutcome& outcome)
+    {
+        samples[3 * k] = outcome.samples[0];
+        samples[3 * k + 1] = outcome.samples[1];
+        samples[3 * k + 2] = outcome.samples[2];
+        colours[k] = outcome.colour;
+        interpolated[k] = outcome.interpolated ? 1 : 0;
+    }
+    PixelResult result(int k) const { return {&samples[3 * k], &colours[k], interpolated[k] != 0}; }
 };
 
 class RowPool {
@@ -84,6 +106,10 @@ private:
     const int slotCount;
     Work work;
     Load load;
+    // The pixels of every slot
+    std::unique_ptr<uint16_t[]> samples;
+    std::unique_ptr<Vector3[]> colours;
+    std::unique_ptr<uint8_t[]> interpolated;
     std::vector<PieceOutcome> slots; // piece p in slot p % slotCount
     std::vector<int> finished;       // the piece each slot holds once done, else -1
     std::vector<std::thread> workers;

@@ -92,8 +92,13 @@ inline double checkedPow(double x, double y)
 
 inline double checkedFmod(double x, double y)
 {
-    if (std::isfinite(x) && !std::isnan(y) && y != 0.0)
+    if (std::isfinite(x) && !std::isnan(y) && y != 0.0) {
+        // The remainder by 1, the fraction with the sign of x, is exact
+        // either way; this way is the quicker
+        if (y == 1.0)
+            return std::copysign(x - std::trunc(x), x);
         return std::fmod(x, y);
+    }
     return checked::fmod(x, y);
 }
 

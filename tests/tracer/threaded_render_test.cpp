@@ -227,14 +227,20 @@ TEST(ThreadedRender, WorkersReadTheNoiseLatticeWithoutTheExpandedMemoryManager)
         sceneRoot->objects->texture = &marble;           // the floor
         sceneRoot->objects->boundNext->texture = &noise; // the mirror ball
         for (RendererKind kind : ALL_KINDS) {
+            // The colours the textures give, read through the page frame
+            const Vector3 direct = marble.colourAt({0.3, -1.0, 0.7});
             emm::resetCounters();
             const Rendered one = render(kind, 40, 30, 1);
-            EXPECT_GT(emm::callCount(emm::EmsFunction::Map), 1000) << kindName(kind);
             emm::resetCounters();
             const Rendered many = render(kind, 40, 30, 4);
             // The lattice's four pages, mapped once for the copy
             EXPECT_EQ(emm::callCount(emm::EmsFunction::Map), 4) << kindName(kind);
             expectSame(one, many, std::string(kindName(kind)) + " with textures");
+            // After the render the lattice is read through the frame again
+            emm::resetCounters();
+            const Vector3 after = marble.colourAt({0.3, -1.0, 0.7});
+            EXPECT_GT(emm::callCount(emm::EmsFunction::Map), 0);
+            EXPECT_TRUE(after.x == direct.x && after.y == direct.y && after.z == direct.z);
         }
     }
     renderTurbulence = nullptr;
