@@ -58,14 +58,7 @@ TEST(OpenSurfaces, TubesAndConesShadowWithTheirInside)
 
 TEST(Textures, TheTextureColoursTheSurfaceAndTheOwnColourTheShadow)
 {
-    emm::installManager(16);
-    emsPresent = 0;
-    emsFrame = nullptr;
-    emsPageCount = 0;
-    emsPageCountValid = 0;
-    initEms();
-    EMSturbulence3D lattice(0);
-    renderTurbulence = &lattice;
+    RenderLattice lattice;
 
     TestScene scene;
     ambientLevel = 1.0;
@@ -88,5 +81,4 @@ TEST(Textures, TheTextureColoursTheSurfaceAndTheOwnColourTheShadow)
     EXPECT_NEAR(f.x, 10 / 255.0, 1e-15);
     EXPECT_NEAR(f.y, 20 / 255.0, 1e-15);
     EXPECT_NEAR(f.z, 30 / 255.0, 1e-15);
-    renderTurbulence = nullptr;
 }

@@ -1,5 +1,7 @@
 #include "test_scene.h"
 
+#include "gfx/ems.h"
+#include "platform/core/ems_manager.h"
 #include "scene/box.h"
 #include "scene/plane.h"
 #include "scene/sphere.h"
@@ -203,4 +205,21 @@ uint16_t sampleAt(const std::string& bytes, int width, int x, int y, int channel
     const size_t at = 4 + 6 * (static_cast<size_t>(width) * y + x) + 2 * channel;
     return static_cast<uint16_t>(static_cast<unsigned char>(bytes[at]) |
                                  static_cast<unsigned char>(bytes[at + 1]) << 8);
+}
+
+RenderLattice::RenderLattice(int pages)
+{
+    emm::installManager(pages);
+    emsPresent = 0;
+    emsFrame = nullptr;
+    emsPageCount = 0;
+    emsPageCountValid = 0;
+    initEms();
+    lattice = std::make_unique<EMSturbulence3D>(0);
+    renderTurbulence = lattice.get();
+}
+
+RenderLattice::~RenderLattice()
+{
+    renderTurbulence = nullptr;
 }

@@ -11,6 +11,7 @@
 
 #include "scene/bound.h"
 #include "scene/light_source.h"
+#include "scene/noise.h"
 #include "scene/primitive_base.h"
 #include "tracer/render_work.h"
 
@@ -104,6 +105,19 @@ const char* kindName(RendererKind kind);
 
 // The sample of channel c of pixel (x, y) in a whole picture file.
 uint16_t sampleAt(const std::string& bytes, int width, int x, int y, int channel);
+
+// Expanded memory started afresh with a manager of `pages` pages, and the
+// noise lattice of a render in it for as long as the object lives.
+class RenderLattice {
+public:
+    explicit RenderLattice(int pages = 16);
+    ~RenderLattice();
+    RenderLattice(const RenderLattice&) = delete;
+    RenderLattice& operator=(const RenderLattice&) = delete;
+
+private:
+    std::unique_ptr<EMSturbulence3D> lattice;
+};
 
 // A small scene with every kind of work: a lit matte floor, a mirror
 // sphere, a glass sphere, a tinted box, two lights, one of them behind; a

@@ -211,14 +211,7 @@ TEST(ThreadedRender, AFaultInAWorkerEndsTheProgramAsOnOneThread)
 
 TEST(ThreadedRender, WorkersReadTheNoiseLatticeWithoutTheExpandedMemoryManager)
 {
-    emm::installManager(16);
-    emsPresent = 0;
-    emsFrame = nullptr;
-    emsPageCount = 0;
-    emsPageCountValid = 0;
-    initEms();
-    EMSturbulence3D lattice(0);
-    renderTurbulence = &lattice;
+    RenderLattice lattice;
     {
         TestScene scene;
         buildShowcase(scene);
@@ -243,7 +236,6 @@ TEST(ThreadedRender, WorkersReadTheNoiseLatticeWithoutTheExpandedMemoryManager)
             EXPECT_TRUE(after.x == direct.x && after.y == direct.y && after.z == direct.z);
         }
     }
-    renderTurbulence = nullptr;
 }
 
 } // namespace
