@@ -121,31 +121,15 @@ Define::Define(const std::string& defineName, TextStream& stream)
     stream.skip();
     skipBlanks(stream);
 
-    // A token of the body that names a parameter becomes its key; a token
-    // glued to '[' or ']' is matched piece by piece between them.
+    // A token of the body that names a parameter becomes its key. Brackets
+    // are no delimiters here, so a name glued to one ("[X", "X]") is a longer
+    // token and stays as written. The empty text between two delimiters is
+    // never a parameter, even when a parameter list holds an empty name.
     auto substitute = [&](const std::string& token) {
-        std::string result;
-        size_t start = 0;
-        while (start <= token.size()) {
-            size_t end = token.find_first_of("[]", start);
-            if (end == std::string::npos)
-                end = token.size();
-            std::string piece = token.substr(start, end - start);
-            bool replaced = false;
-            for (size_t i = 0; i < paramNames.size() && !piece.empty(); ++i) {
-                if (paramNames[i] == piece) {
-                    result += paramKeys[i];
-                    replaced = true;
-                    break;
-                }
-            }
-            if (!replaced)
-                result += piece;
-            if (end < token.size())
-                result += token[end];
-            start = end + 1;
-        }
-        return result;
+        for (size_t i = 0; i < paramNames.size() && !token.empty(); ++i)
+            if (paramNames[i] == token)
+                return paramKeys[i];
+        return token;
     };
 
     int depth = 0;

@@ -4,24 +4,17 @@
 
 namespace converters {
 
-OutputFile::~OutputFile()
-{
-    if (file)
-        std::fclose(file);
-}
-
 bool OutputFile::open(std::string_view name)
 {
-    file = dos::openFile(name, "wb");
-    failed = file == nullptr;
-    return file != nullptr;
+    failed = !file.open(name);
+    return !failed;
 }
 
 void OutputFile::write(const void* data, size_t size)
 {
     if (failed || size == 0)
         return;
-    if (std::fwrite(data, 1, size, file) != size)
+    if (std::fwrite(data, 1, size, file.file()) != size)
         failed = true;
 }
 
@@ -37,11 +30,13 @@ void OutputFile::writeText(std::string_view text)
 
 bool OutputFile::close()
 {
-    if (!file)
+    if (!file.file())
         return false;
-    bool closed = std::fclose(file) == 0;
-    file = nullptr;
-    return closed && !failed;
+    if (failed) {
+        file.abandon();
+        return false;
+    }
+    return file.commit();
 }
 
 void writeConsole(std::string_view text)

@@ -1,11 +1,14 @@
 #pragma once
 // The converters' output file: opened through the DOS name lookup, every
 // write checked, and the close checked too, so that a full disk or a failed
-// flush is reported instead of leaving a silently short file.
+// flush is reported instead of leaving a silently short file. The file
+// replaces an earlier one of its name only when it was written whole.
 
 #include <cstdio>
 #include <string>
 #include <string_view>
+
+#include "platform/core/safe_file.h"
 
 namespace converters {
 
@@ -14,9 +17,9 @@ public:
     OutputFile() = default;
     OutputFile(const OutputFile&) = delete;
     OutputFile& operator=(const OutputFile&) = delete;
-    ~OutputFile();
 
-    // Creates or truncates `name` for binary writing. False when it cannot.
+    // Makes the new file for `name`, for binary writing. False when it
+    // cannot. Until close() nothing of `name` has changed.
     bool open(std::string_view name);
 
     // Writes the bytes as they are; once a write fails, later ones do nothing.
@@ -26,11 +29,12 @@ public:
     // Writes DOS text: every line feed goes out as CR LF.
     void writeText(std::string_view text);
 
-    // Closes the file. False when any write or the close itself failed.
+    // Closes the file and puts it in place of `name`. False when any write
+    // or the close itself failed; `name` is then as it was.
     bool close();
 
 private:
-    std::FILE* file = nullptr;
+    dos::SafeFile file;
     bool failed = false;
 };
 

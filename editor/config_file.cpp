@@ -7,6 +7,7 @@
 #include <cstring>
 #include <unistd.h>
 
+#include "platform/core/safe_file.h"
 #include "textkit/colours.h"
 #include "textkit/system.h"
 
@@ -210,14 +211,12 @@ int loadConfiguration()
 
 bool saveConfiguration()
 {
-    const std::string path = editorFilePath(".cfg");
-    std::FILE* f = std::fopen(path.c_str(), "wb");
-    if (!f)
-        return false;
     const auto bytes = encodeConfiguration(editorConfiguration);
-    const bool written = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
-    const bool closed = std::fclose(f) == 0;
-    return written && closed;
+    int error = 0;
+    return dos::writeWholeFile(
+        editorFilePath(".cfg"),
+        std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()), error,
+        dos::NameKind::Host);
 }
 
 void resetConfiguration()

@@ -5,12 +5,12 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
-#include <sys/stat.h>
 
 #include "editor/config_file.h"
 #include "editor/editor_app.h"
 #include "editor/help_window.h"
 #include "platform/core/dos_file.h"
+#include "platform/core/safe_file.h"
 
 int16_t documentCascade = 0;
 KitWindow* lastDocumentWindow = nullptr;
@@ -96,51 +96,35 @@ KitWindow* findDocumentWindow(KitWindow* parent, const std::string& canonicalPat
 
 bool loadDocumentText(const std::string& path, std::string& text, std::string& error)
 {
-    struct stat st;
-    if (::stat(path.c_str(), &st) != 0) {
-        const int why = errno;
-        error = why == ENOENT || why == ENOTDIR ? "No such file as\n" + path
-                                                : "Cannot read\n" + path + "\n" + reasonFor(why);
-        return false;
-    }
-    if (!S_ISREG(st.st_mode)) {
-        error = "Cannot read\n" + path + "\n" + reasonFor(S_ISDIR(st.st_mode) ? EISDIR : EINVAL);
-        return false;
-    }
-    std::FILE* f = std::fopen(path.c_str(), "rb");
-    if (!f) {
-        error = "Cannot read\n" + path + "\n" + reasonFor(errno);
-        return false;
-    }
     // The kit's memory, grown as the file is read; the text has no size limit
     // of its own.
     size_t capacity = 0, length = 0;
     char* buffer = nullptr;
-    bool readError = false;
+    dos::FileRead read;
     try {
-        for (;;) {
-            dispatchNonInputMessages();
-            if (capacity - length < 65536) {
+        dispatchNonInputMessages();
+        read = dos::readRegularFile(path, dos::LinkRule::Follow, [&](std::string_view block) {
+            if (capacity - length < block.size()) {
                 capacity = capacity ? capacity * 2 : 65536;
                 buffer = static_cast<char*>(reallocateMemory(buffer, capacity));
             }
-            const size_t n = std::fread(buffer + length, 1, capacity - length, f);
-            length += n;
-            if (n == 0) {
-                readError = std::ferror(f) != 0;
-                break;
-            }
-        }
+            std::memcpy(buffer + length, block.data(), block.size());
+            length += block.size();
+            dispatchNonInputMessages();
+        });
     } catch (const MemoryExhausted&) {
-        std::fclose(f);
         freeMemory(buffer);
         error = "The file is too large to edit\n" + path;
         return false;
     }
-    std::fclose(f);
-    if (readError) {
+    if (read.status != dos::ReadStatus::Read) {
         freeMemory(buffer);
-        error = "Cannot read\n" + path + "\n" + reasonFor(EIO);
+        const bool missing = read.status == dos::ReadStatus::Missing &&
+                             (read.error == ENOENT || read.error == ENOTDIR);
+        // A read error is told as an I/O error, whatever the system said.
+        const int why = read.status == dos::ReadStatus::ReadFailed ? EIO : read.error;
+        error =
+            missing ? "No such file as\n" + path : "Cannot read\n" + path + "\n" + reasonFor(why);
         return false;
     }
     text = dos::fromDosText(std::string_view(buffer, length));
@@ -152,19 +136,15 @@ bool loadDocumentText(const std::string& path, std::string& text, std::string& e
     return true;
 }
 
+// The document goes into a temporary file, synced to the disk, that replaces
+// the file on disk only when all of it is there: a full disk leaves the
+// earlier file whole.
 bool writeDocumentText(const std::string& path, std::string_view text, std::string& error)
 {
-    std::FILE* f = std::fopen(path.c_str(), "wb");
-    if (!f) {
-        error = "Cannot save\n" + path + "\n" + reasonFor(errno);
-        return false;
-    }
-    const std::string bytes = dos::toDosText(text);
-    const bool written = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
-    const int writeErrno = errno;
-    const bool closed = std::fclose(f) == 0;
-    if (!written || !closed) {
-        error = "Cannot save\n" + path + "\n" + reasonFor(!written ? writeErrno : errno);
+    int why = 0;
+    if (!dos::writeWholeFile(path, dos::toDosText(text), why, dos::NameKind::Host,
+                             dos::FileSync::BeforeRename)) {
+        error = "Cannot save\n" + path + "\n" + reasonFor(why);
         return false;
     }
     return true;
@@ -344,7 +324,7 @@ int handleDocumentMessage(KitWindow* w, Message message, long p1, long p2)
     case SETFOCUS: {
         if (p1) {
             w->insertMode = isMenuCommandChecked(&editorMainMenu, ID_INSERT);
-            w->wordWrap = isMenuCommandChecked(&editorMainMenu, ID_WRAP);
+            setEditWordWrap(w, isMenuCommandChecked(&editorMainMenu, ID_WRAP));
         }
         const int r = baseClassProcedure(w, message, p1, p2);
         if (p1)
@@ -406,7 +386,7 @@ int handleDocumentMessage(KitWindow* w, Message message, long p1, long p2)
             return 1;
         case ID_WRAP:
             sendWindowMessage(w->parent, COMMAND, ID_WRAP, 0);
-            w->wordWrap = editorConfiguration.wordWrap != 0;
+            setEditWordWrap(w, editorConfiguration.wordWrap != 0);
             return 1;
         case ID_HELP:
             if (displayHelpTopic(w, "EDITORDOC"))

@@ -11,6 +11,7 @@
 #include "editor/config_file.h"
 #include "editor/editor_app.h"
 #include "platform/core/dos_file.h"
+#include "platform/core/safe_file.h"
 
 const char* const printerPortNames[PRINTER_PORT_COUNT + 1] = {
     "Lpt1", "Lpt2", "Lpt3", "Com1", "Com2", "Com3", "Com4", nullptr,
@@ -49,15 +50,15 @@ std::string trimmed(std::string s)
     return s.substr(first, s.find_last_not_of(' ') - first + 1);
 }
 
-// Opens the port's spool file: a regular file or a new one, never a device,
-// a pipe or a link to one.
-std::FILE* openSpoolFile(const std::string& name)
+// Opens the port's spool file: a new file that takes the place of an earlier
+// one (or of a link there) when it is closed, never a device or a pipe.
+bool openSpoolFile(const std::string& name, dos::SafeFile& spool)
 {
     const std::string host = dos::findPath(name).value_or(name);
     struct stat st;
-    if (::lstat(host.c_str(), &st) == 0 && !S_ISREG(st.st_mode))
-        return nullptr;
-    return std::fopen(host.c_str(), "wb");
+    if (::lstat(host.c_str(), &st) == 0 && !S_ISREG(st.st_mode) && !S_ISLNK(st.st_mode))
+        return false;
+    return spool.open(host, dos::NameKind::Host);
 }
 
 // The margin lists run from the largest value down to 0.
@@ -172,11 +173,12 @@ void printDocument(KitWindow* document)
         return;
     }
     const char* port = findPrinterPort(configured);
-    std::FILE* printer = port ? openSpoolFile(printerSpoolFile(port)) : nullptr;
-    if (!printer) {
+    dos::SafeFile spool;
+    if (!port || !openSpoolFile(printerSpoolFile(port), spool)) {
         showEditorError("Cannot open printer file");
         return;
     }
+    std::FILE* printer = spool.file();
     KitWindow* slider = showSliderBox(20, document->title.c_str(), "Printing");
     printLine = printColumn = 0;
     const std::string& text = document->text;
@@ -196,7 +198,6 @@ void printDocument(KitWindow* document)
     sendWindowMessage(slider, CLOSE_WINDOW, 0, 0);
     if (askEditorQuestion("Form Feed?"))
         std::fputc('\f', printer);
-    const bool failed = std::ferror(printer) != 0;
-    if (std::fclose(printer) != 0 || failed)
+    if (!spool.commit())
         showEditorError("Cannot write the printer file\n" + printerSpoolFile(port));
 }

@@ -1,8 +1,15 @@
 #pragma once
-// Complete modal boxes: the constructor draws the message on one or two
-// lines, adds the buttons and runs the modal loop, so that when it returns
-// the user has answered; the caller then destroys the box, which puts the
-// screen back. The caller's message is only read.
+// Complete modal boxes: the constructor draws the message, adds the buttons
+// and runs the modal loop, so that when it returns the user has answered; the
+// caller then destroys the box, which puts the screen back. The caller's
+// message is only read.
+//
+// A message takes one line, or two when StringChk splits it. When that would
+// put the box off the screen or a line past the box's frame, the message is
+// wrapped at blanks into as many lines as it needs, each fitting the screen,
+// and the box is made as wide as its longest line and moved onto the screen.
+// Everything a box draws lies inside it, so closing it restores all it
+// covered.
 
 #include <cstdint>
 #include <string>
@@ -30,18 +37,30 @@ private:
     std::string second;
 };
 
+// Where a box and its lines go on the screen.
+struct BoxLayout;
+
 class ErrorBox : public StringChk, public SaveWindow {
 public:
     ErrorBox(int16_t x, int16_t y, const char* message, int16_t colour);
+
+private:
+    ErrorBox(const BoxLayout& layout, const char* message, int16_t colour);
 };
 
 class MessageBox : public StringChk, public SaveWindow {
 public:
     MessageBox(int16_t x, int16_t y, const char* message, int16_t colour);
+
+private:
+    MessageBox(const BoxLayout& layout, const char* message, int16_t colour);
 };
 
 class QueryBox : public StringChk, public SaveWindow {
 public:
     QueryBox(int16_t x, int16_t y, const char* question, int16_t colour);
     int16_t answer = 0; // 1 for YES, 0 for NO
+
+private:
+    QueryBox(const BoxLayout& layout, const char* question, int16_t colour);
 };

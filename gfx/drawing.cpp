@@ -1,5 +1,6 @@
 #include "gfx/drawing.h"
 
+#include "gfx/clipping.h"
 #include "gfx/line_walk.h"
 #include "gfx/polygon_scan.h"
 #include "gfx/svga.h"
@@ -13,13 +14,6 @@ namespace {
 
 constexpr uint32_t BANK_BYTES = 0x10000;
 constexpr uint16_t SEQ_INDEX = 0x3C4, GC_INDEX = 0x3CE;
-
-bool clipEmpty() { return clipRight < clipLeft || clipBottom < clipTop; }
-
-bool insideClip(int x, int y)
-{
-    return x >= clipLeft && x <= clipRight && y >= clipTop && y <= clipBottom;
-}
 
 uint32_t pixelAddress(int x, int y) { return rowAddress(rowTable[activePage][y]) + uint32_t(x); }
 
@@ -66,6 +60,19 @@ void planarFill(uint16_t from, uint32_t count)
     pc::outw(SEQ_INDEX, 0x0F02); // every plane
     for (uint32_t i = 0; i < count; ++i)
         pc::planarWrite(static_cast<uint16_t>(from + i), 0);
+}
+
+// Fills a clipped span of the active page.
+void fillSpan(const clipping::Span& span, uint8_t colour)
+{
+    if (span.empty())
+        return;
+    if (planarMode()) {
+        for (int x = span.x; x <= span.right(); ++x)
+            planarPut(x, span.y, colour);
+        return;
+    }
+    fillVideo(pixelAddress(span.x, span.y), uint32_t(span.length), colour);
 }
 
 // A pixel by pixel transfer that selects each pixel's bank (rows that cross
@@ -133,7 +140,7 @@ private:
 
 void putPixel(int16_t x, int16_t y, int16_t colour)
 {
-    if (!insideClip(x, y))
+    if (!clipping::contains(x, y))
         return;
     if (planarMode()) {
         planarPut(x, y, static_cast<uint8_t>(colour));
@@ -144,7 +151,7 @@ void putPixel(int16_t x, int16_t y, int16_t colour)
 
 int16_t getPixel(int16_t x, int16_t y)
 {
-    if (!insideClip(x, y))
+    if (!clipping::contains(x, y))
         return 0;
     if (planarMode())
         return planarGet(x, y);
@@ -155,32 +162,13 @@ void drawHLine(int16_t y, int16_t x1, int16_t x2, int16_t colour)
 {
     if (x2 < x1)
         std::swap(x1, x2);
-    if (y < clipTop || y > clipBottom)
-        return;
-    if (x1 < clipLeft) {
-        if (x2 < clipLeft)
-            return;
-        x1 = clipLeft;
-    }
-    if (x2 > clipRight) {
-        if (x1 > clipRight)
-            return;
-        x2 = clipRight;
-    }
-    if (x2 < x1) // an empty clip rectangle
-        return;
-    if (planarMode()) {
-        for (int x = x1; x <= x2; ++x)
-            planarPut(x, y, static_cast<uint8_t>(colour));
-        return;
-    }
-    fillVideo(pixelAddress(x1, y), uint32_t(x2 - x1 + 1), static_cast<uint8_t>(colour));
+    fillSpan(clipping::span(x1, y, x2 - x1 + 1), static_cast<uint8_t>(colour));
 }
 
 void drawLine(int16_t x1in, int16_t y1in, int16_t x2in, int16_t y2in, int16_t colour)
 {
-    if (clipEmpty())
-        return;
+    // A line is clipped by moving its ends onto the edges (an empty clip
+    // rectangle leaves nothing), not span by span.
     int64_t x1 = x1in, y1 = y1in, x2 = x2in, y2 = y2in;
     if (!line_walk::clip(x1, y1, x2, y2, clipLeft, clipTop, clipRight, clipBottom))
         return;
@@ -204,8 +192,10 @@ void drawRect(int16_t x1, int16_t y1, int16_t x2, int16_t y2, int16_t colour)
 
 void fillRect(int16_t x1, int16_t y1, int16_t x2, int16_t y2, int16_t colour)
 {
-    for (int y = y1; y <= y2; ++y)
-        drawHLine(static_cast<int16_t>(y), x1, x2, colour);
+    // drawHLine(y, x1, x2) for each row: the ends in either order.
+    clipping::rows(
+        std::min(x1, x2), y1, std::max(x1, x2), y2,
+        [colour](const clipping::Span& span) { fillSpan(span, static_cast<uint8_t>(colour)); });
 }
 
 void drawPolyline(const int16_t* points, int16_t n, int16_t colour)
@@ -226,17 +216,8 @@ void fillPolygon(const int16_t* points, int16_t n, int16_t colour)
 
 void clearViewport()
 {
-    if (clipEmpty())
-        return;
-    int width = clipRight - clipLeft + 1;
-    for (int y = clipTop; y <= clipBottom; ++y) {
-        if (planarMode()) {
-            for (int x = clipLeft; x <= clipRight; ++x)
-                planarPut(x, y, 0);
-            continue;
-        }
-        fillVideo(pixelAddress(clipLeft, y), uint32_t(width), 0);
-    }
+    clipping::rows(clipLeft, clipTop, clipRight, clipBottom,
+                   [](const clipping::Span& span) { fillSpan(span, 0); });
 }
 
 void clearScreen()
@@ -252,17 +233,17 @@ void clearScreen()
 void clearClipRect()
 {
     // The bottom edge row stays, as it always has.
-    for (int y = clipTop; y < clipBottom; ++y) {
+    clipping::rows(clipLeft, clipTop, clipRight, clipBottom - 1, [](const clipping::Span& span) {
         if (!planarMode()) {
-            drawHLine(static_cast<int16_t>(y), clipLeft, clipRight, 0);
-            continue;
-        }
-        if (clipRight < clipLeft)
+            fillSpan(span, 0);
             return;
-        uint16_t row = rowOffset(rowTable[activePage][y]);
-        int from = clipLeft / 4, to = (clipRight + 1) / 4;
+        }
+        // Whole plane bytes: four pixels each, a partial byte at the right
+        // end left alone.
+        uint16_t row = rowOffset(rowTable[activePage][span.y]);
+        int from = span.x / 4, to = (span.right() + 1) / 4;
         planarFill(static_cast<uint16_t>(row + from), uint32_t(std::max(0, to - from)));
-    }
+    });
 }
 
 void intersectClipRect(int16_t a, int16_t b, int16_t c, int16_t d)
@@ -278,38 +259,43 @@ namespace {
 
 enum class Transfer { ToScreen, FromScreen };
 
-// Moves the clip rectangle's rows between the screen and a packed array: a
-// row within one bank as one block, a row across a bank end pixel by pixel.
+// Moves one clipped row between the screen and a packed array: within one
+// bank as one block, across a bank end pixel by pixel.
 template <Transfer direction, class Bytes>
-void transferClipRect(Bytes* pixels)
+void transferRow(const clipping::Span& span, Bytes* pixels)
 {
-    if (clipEmpty())
+    const int width = span.length;
+    if (planarMode()) {
+        for (int i = 0; i < width; ++i) {
+            if constexpr (direction == Transfer::ToScreen)
+                planarPut(span.x + i, span.y, pixels[i]);
+            else
+                pixels[i] = planarGet(span.x + i, span.y);
+        }
         return;
-    int width = clipRight - clipLeft + 1;
-    for (int y = clipTop; y <= clipBottom; ++y, pixels += width) {
-        if (planarMode()) {
-            for (int i = 0; i < width; ++i) {
-                if constexpr (direction == Transfer::ToScreen)
-                    planarPut(clipLeft + i, y, pixels[i]);
-                else
-                    pixels[i] = planarGet(clipLeft + i, y);
-            }
-            continue;
-        }
-        RowEntry entry = rowTable[activePage][y];
-        uint32_t address = rowAddress(entry) + uint32_t(clipLeft);
-        if constexpr (direction == Transfer::ToScreen) {
-            if (rowCrossesBank(entry))
-                putPixelsBanked(address, pixels, width);
-            else
-                std::memcpy(videoWindow() + selectAddress(address), pixels, size_t(width));
-        } else {
-            if (rowCrossesBank(entry))
-                getPixelsBanked(address, pixels, width);
-            else
-                std::memcpy(pixels, videoWindow() + selectAddress(address), size_t(width));
-        }
     }
+    RowEntry entry = rowTable[activePage][span.y];
+    uint32_t address = rowAddress(entry) + uint32_t(span.x);
+    if constexpr (direction == Transfer::ToScreen) {
+        if (rowCrossesBank(entry))
+            putPixelsBanked(address, pixels, width);
+        else
+            std::memcpy(videoWindow() + selectAddress(address), pixels, size_t(width));
+    } else {
+        if (rowCrossesBank(entry))
+            getPixelsBanked(address, pixels, width);
+        else
+            std::memcpy(pixels, videoWindow() + selectAddress(address), size_t(width));
+    }
+}
+
+// Moves the clip rectangle's rows, top first, the array one row on each time.
+template <Transfer direction, class Bytes> void transferClipRect(Bytes* pixels)
+{
+    clipping::rows(clipLeft, clipTop, clipRight, clipBottom, [&](const clipping::Span& span) {
+        transferRow<direction>(span, pixels);
+        pixels += span.length;
+    });
 }
 
 } // namespace

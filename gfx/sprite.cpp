@@ -2,46 +2,24 @@
 
 #include <cstring>
 
+#include "gfx/clipping.h"
 #include "gfx/drawing.h"
 #include "gfx/svga.h"
 
 namespace {
 
-// The span after clipping: nothing when `length` ends up <= 0.
-struct ClippedSpan {
-    int16_t x;
-    int16_t length;
-    int16_t skipped; // pixels dropped at the left
-};
-
-ClippedSpan clipSpan(int16_t x, int16_t y, int16_t length)
-{
-    ClippedSpan span{x, length, 0};
-    if (span.x < clipLeft) {
-        span.skipped = static_cast<int16_t>(clipLeft - span.x);
-        span.length = static_cast<int16_t>(span.length - span.skipped);
-        span.x = clipLeft;
-    }
-    if (span.length <= 0 || y < clipTop || y > clipBottom || span.x > clipRight) {
-        span.length = 0;
-        return span;
-    }
-    if (span.x + span.length - 1 > clipRight)
-        span.length = static_cast<int16_t>(clipRight - span.x + 1);
-    return span;
-}
-
 // Moves a clipped span between the caller's buffer and page 0: as one block
-// through the window when the row lies in one bank, else pixel by pixel.
+// through the window when the row lies in one bank, else pixel by pixel. The
+// pixels dropped at the left of the span are skipped in the buffer too.
 template <bool Write> void transferSpan(int16_t x, int16_t y, int16_t length, uint8_t* pixels)
 {
-    ClippedSpan span = clipSpan(x, y, length);
-    if (span.length <= 0)
+    const clipping::Span span = clipping::span(x, y, length);
+    if (span.empty())
         return;
     pixels += span.skipped;
     RowEntry entry = rowTable[0][y];
     if (rowCrossesBank(entry)) {
-        for (int16_t i = 0; i < span.length; ++i) {
+        for (int i = 0; i < span.length; ++i) {
             auto px = static_cast<int16_t>(span.x + i);
             if constexpr (Write)
                 putPixel(px, y, pixels[i]);

@@ -26,6 +26,7 @@ int main(int argc, char** argv)
     // Registered first, so that it runs last, once text mode is back.
     std::atexit(reportExitError);
     parseCommandLine(argc, argv);
+    host::startMachine("LUMO");
 
     // The machine: the card the user named, its monitor, the expanded-memory
     // manager and the input devices. They are set up before the exit handlers

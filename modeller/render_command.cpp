@@ -83,29 +83,20 @@ void showWriteError()
     ErrorBox box(half(screenWidth), half(screenHeight), "Error writing to file.", 255);
 }
 
-// Opens the picture, writes its header and runs the current renderer.
+// Renders into the picture file with the current renderer. An earlier
+// picture of that name is replaced only by one whose rows so far were all
+// written, also when the render is stopped early.
 void renderPicture(const std::string& name)
 {
     const int16_t width = static_cast<int16_t>(pictureWidth * renderScale);
     const int16_t height = static_cast<int16_t>(pictureHeight * renderScale);
-    std::FILE* handle = dos::openFile(name, "w+b");
-    if (!handle) {
-        showWriteError();
-        return;
-    }
-    TraceImageFile file(handle);
-    if (!file.writeHeader(width, height)) {
-        std::fclose(handle);
-        showWriteError();
-        return;
-    }
-    hideMouseCursor();
-    clearPreviewArea();
-    showMouseCursor();
-    renderers[currentRenderer](width, height, file);
-    bool closed = std::fclose(handle) == 0;
-    // A picture that could not be written whole is not passed off as done.
-    if (file.failed() || !closed)
+    const bool written = writeTraceImage(name, width, height, [&](TraceImageFile& file) {
+        hideMouseCursor();
+        clearPreviewArea();
+        showMouseCursor();
+        renderers[currentRenderer](width, height, file);
+    });
+    if (!written)
         showWriteError();
 }
 

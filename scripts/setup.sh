@@ -4,9 +4,9 @@
 set -euo pipefail
 
 packages=(
-    g++ cmake make pkg-config
+    g++ cmake make pkg-config clang-format
     libgtest-dev libgmock-dev googletest libbenchmark-dev
-    libsdl2-dev libncurses-dev libpng-dev libgif-dev
+    libsdl2-dev libx11-dev libncurses-dev libpng-dev libgif-dev
     python3 python3-pil netpbm
     xvfb xauth xdotool tmux imagemagick
 )

@@ -115,9 +115,10 @@ Rect dialogRect(KitWindow* parent, const DialogTemplate* t)
         left = (s.width() - width) / 2;
         top = (s.height() - height) / 2;
     } else {
+        // Where the template puts it, moved back onto the screen if need be.
         const Rect area = parent ? clientRect(parent) : s;
-        left = area.left + t->column;
-        top = area.top + t->row;
+        left = std::clamp(area.left + t->column, 0, s.width() - width);
+        top = std::clamp(area.top + t->row, 0, s.height() - height);
     }
     return {left, top, left + width, top + height};
 }
@@ -272,9 +273,15 @@ void putDialogItemText(KitWindow* dialog, int command, const char* text)
     KitWindow* c = valueControl(dialog, command);
     if (!c)
         return;
-    if (isWindowOfClass(c, EDITBOX))
+    if (isWindowOfClass(c, EDITBOX)) {
         kit::setEditText(c, text ? text : "");
-    else
+        // A field opens with its preset text selected: the first printable
+        // key replaces it, a cursor key keeps it.
+        if (!(c->attributes & MULTILINE) && !c->text.empty()) {
+            kit::setCursorOffset(c, c->text.size());
+            kit::markRange(c, 0, c->text.size());
+        }
+    } else
         c->text = text ? text : "";
     invalidateScreen();
 }

@@ -44,7 +44,8 @@ bool runDialogBox(KitWindow* parent, const DialogTemplate* dlg, bool modal, Wind
 
 // The control of `command` and class `cls` in a dialog, or null.
 KitWindow* findControlWindow(KitWindow* dialog, int command, WindowClass cls);
-// The text of a dialog's field, combo box, label, button or check box.
+// The text of a dialog's field, combo box, label, button or check box. A
+// one-line field shows the text put there selected, so that typing replaces it.
 void putDialogItemText(KitWindow* dialog, int command, const char* text);
 std::string getDialogItemText(KitWindow* dialog, int command);
 // Copies at most `maxLength` characters and a terminating zero.

@@ -1,6 +1,9 @@
 // The edit box: multi-line text with a cursor, scrolling, insert and
 // overwrite, word wrap, tabs, a marked block, the clipboard, Undo, Clear,
 // Delete and Paragraph. A box without MULTILINE is a one-line text field.
+// Word wrap only folds long lines on the screen (edit_layout.h): the text
+// changes by what is typed, deleted, cut, pasted or replaced, never by the
+// folding.
 
 #include "textkit/editbox.h"
 
@@ -10,6 +13,7 @@
 #include <cstring>
 
 #include "platform/terminal/keys.h"
+#include "textkit/edit_layout.h"
 #include "textkit/internal.h"
 #include "textkit/system.h"
 
@@ -46,33 +50,6 @@ std::string_view lineText(const KitWindow* w, int line)
     return std::string_view(w->text).substr(s, lineEnd(w->text, s) - s);
 }
 
-int tabWidth()
-{
-    return std::clamp(kitTabWidth, 1, 16);
-}
-
-// The screen column of character `col` of a line, with tabs expanded.
-int displayColumn(std::string_view line, int col)
-{
-    int d = 0;
-    for (int i = 0; i < col && i < static_cast<int>(line.size()); ++i)
-        d = line[i] == '\t' ? (d / tabWidth() + 1) * tabWidth() : d + 1;
-    return d + std::max(0, col - static_cast<int>(line.size()));
-}
-
-// The character of a line at screen column `target`.
-int columnAtDisplay(std::string_view line, int target)
-{
-    int d = 0;
-    for (int i = 0; i < static_cast<int>(line.size()); ++i) {
-        const int next = line[i] == '\t' ? (d / tabWidth() + 1) * tabWidth() : d + 1;
-        if (next > target)
-            return i;
-        d = next;
-    }
-    return static_cast<int>(line.size());
-}
-
 bool multiLine(const KitWindow* w)
 {
     return (w->attributes & MULTILINE) != 0;
@@ -83,31 +60,21 @@ bool readOnly(const KitWindow* w)
     return (w->attributes & READONLY) != 0;
 }
 
-// The cells the text is shown in.
-Rect textArea(const KitWindow* w)
-{
-    if (multiLine(w))
-        return clientRect(w);
-    Rect r = w->rect;
-    r.bottom = r.top + 1;
-    if (w->cls == COMBOBOX)
-        r.right -= 1;
-    return r;
-}
-
 void positionOf(const std::string& t, size_t offset, int& line, int& col)
 {
     offset = std::min(offset, t.size());
     line = 0;
     size_t start = 0;
-    for (size_t at = t.find('\n'); at != std::string::npos && at < offset; at = t.find('\n', at + 1)) {
+    for (size_t at = t.find('\n'); at != std::string::npos && at < offset;
+         at = t.find('\n', at + 1)) {
         ++line;
         start = at + 1;
     }
     col = static_cast<int>(offset - start);
 }
 
-void record(KitWindow* w, bool insertion, size_t offset, std::string_view text, int group, bool typing)
+void record(KitWindow* w, bool insertion, size_t offset, std::string_view text, int group,
+            bool typing)
 {
     if (typing && w->typingRun && !w->undoRecords.empty()) {
         UndoRecord& last = w->undoRecords.back();
@@ -148,7 +115,7 @@ void eraseAt(KitWindow* w, size_t offset, size_t n, int group)
 
 int visibleLines(const KitWindow* w)
 {
-    return std::max(1, textArea(w).height());
+    return std::max(1, editTextArea(w).height());
 }
 
 void clearMark(KitWindow* w)
@@ -170,26 +137,6 @@ bool deleteBlock(KitWindow* w, int group)
     return true;
 }
 
-// Breaks the cursor's line at its last blank before the wrap width.
-void wrapCursorLine(KitWindow* w, int group)
-{
-    const int width = textArea(w).width() - 1;
-    if (width < 8)
-        return;
-    const std::string_view line = lineText(w, w->cursorLine);
-    if (displayColumn(line, static_cast<int>(line.size())) <= width)
-        return;
-    const int limit = columnAtDisplay(line, width);
-    const size_t blank = line.substr(0, static_cast<size_t>(limit) + 1).find_last_of(' ');
-    if (blank == std::string_view::npos || blank == 0)
-        return;
-    const size_t at = lineStart(w->text, w->cursorLine) + blank;
-    const size_t cursor = cursorOffset(w);
-    eraseAt(w, at, 1, group);
-    insertAt(w, at, "\n", group);
-    setCursorOffset(w, cursor);
-}
-
 void typeCharacter(KitWindow* w, char c)
 {
     int group = w->undoGroup;
@@ -205,8 +152,6 @@ void typeCharacter(KitWindow* w, char c)
         insertAt(w, at, std::string_view(&c, 1), group, true);
     }
     setCursorOffset(w, at + 1);
-    if (multiLine(w) && w->wordWrap && c != '\n')
-        wrapCursorLine(w, group);
     w->typingRun = true;
 }
 
@@ -265,7 +210,7 @@ void formatParagraph(KitWindow* w)
     const std::string_view para = std::string_view(w->text).substr(start, end - start);
     const size_t indentEnd = para.find_first_not_of(" \t");
     const std::string indent(para.substr(0, indentEnd == std::string_view::npos ? 0 : indentEnd));
-    const int width = std::max(10, textArea(w).width() - 1);
+    const int width = std::max(10, editTextArea(w).width() - 1);
     std::string out = indent;
     int column = displayColumn(indent, static_cast<int>(indent.size()));
     bool lineHasWord = false;
@@ -312,10 +257,10 @@ void blankBlock(KitWindow* w)
     markRange(w, s, e);
 }
 
-void moveCursor(KitWindow* w, int line, int column, bool extend)
+void moveCursorTo(KitWindow* w, size_t offset, bool extend)
 {
     const size_t before = cursorOffset(w);
-    setEditCursor(w, line, column);
+    setCursorOffset(w, offset);
     if (extend) {
         if (!isTextMarked(w))
             w->markAnchor = static_cast<long>(before);
@@ -332,95 +277,164 @@ bool isWordCharacter(char c)
     return std::isalnum(static_cast<unsigned char>(c)) || c == '_';
 }
 
-void wordLeft(KitWindow* w, bool extend)
+size_t wordLeftOf(const std::string& t, size_t at)
 {
-    size_t at = cursorOffset(w);
-    while (at > 0 && !isWordCharacter(w->text[at - 1]))
+    while (at > 0 && !isWordCharacter(t[at - 1]))
         --at;
-    while (at > 0 && isWordCharacter(w->text[at - 1]))
+    while (at > 0 && isWordCharacter(t[at - 1]))
         --at;
-    int line, col;
-    positionOf(w->text, at, line, col);
-    moveCursor(w, line, col, extend);
+    return at;
 }
 
-void wordRight(KitWindow* w, bool extend)
+size_t wordRightOf(const std::string& t, size_t at)
 {
-    size_t at = cursorOffset(w);
-    while (at < w->text.size() && isWordCharacter(w->text[at]))
+    while (at < t.size() && isWordCharacter(t[at]))
         ++at;
-    while (at < w->text.size() && !isWordCharacter(w->text[at]))
+    while (at < t.size() && !isWordCharacter(t[at]))
         ++at;
-    int line, col;
-    positionOf(w->text, at, line, col);
-    moveCursor(w, line, col, extend);
+    return at;
 }
 
-// The keys that move the cursor; false for any other key.
+// The screen column of the cursor on its row (before scrolling sideways).
+int cursorRowColumn(const KitWindow* w, const EditRow& row)
+{
+    const size_t at = cursorOffset(w);
+    return displayColumn(rowText(w, row), static_cast<int>(at - row.start));
+}
+
+// Scrolls the box so that the cursor's row is shown, and the cursor's
+// column when the lines are not folded (folded rows always fit).
+void keepCursorShown(KitWindow* w, const std::vector<EditRow>& rows)
+{
+    const Rect area = editTextArea(w);
+    const int height = std::max(1, area.height()), width = std::max(1, area.width());
+    const int row = rowOfOffset(rows, cursorOffset(w));
+    if (multiLine(w)) {
+        w->topLine = std::clamp(w->topLine, row - height + 1, row);
+        w->topLine = std::max(0, w->topLine);
+    } else {
+        w->topLine = 0;
+    }
+    if (foldWidth(w) > 0) {
+        w->leftColumn = 0;
+        return;
+    }
+    const int d = cursorRowColumn(w, rows[static_cast<size_t>(row)]);
+    if (d < w->leftColumn)
+        w->leftColumn = d;
+    if (d >= w->leftColumn + width)
+        w->leftColumn = d - width + 1;
+}
+
+// The text offset shown in the screen cell (x, y) of the text area.
+size_t offsetAtCell(const KitWindow* w, int x, int y)
+{
+    const Rect area = editTextArea(w);
+    const std::vector<EditRow> rows = editRows(w);
+    const int last = static_cast<int>(rows.size()) - 1;
+    const int row = std::clamp(w->topLine + (y - area.top), 0, last);
+    return offsetInRow(w, rows[static_cast<size_t>(row)], x - area.left + w->leftColumn);
+}
+
+// Home, End, Up, Down, Page Up and Page Down (with Shift or without): they
+// go by screen rows. Up and down keep the screen column; Home and End go to
+// the start and end of the cursor's row (on a row that ends at a fold, End
+// stops on its last character, the blank the line is folded at, as the
+// place after it is the next row's start).
+void rowKey(KitWindow* w, int key)
+{
+    const std::vector<EditRow> rows = editRows(w);
+    const int current = rowOfOffset(rows, cursorOffset(w));
+    const EditRow& row = rows[static_cast<size_t>(current)];
+    const int last = static_cast<int>(rows.size()) - 1;
+    const int page = visibleLines(w) - 1;
+    auto toRow = [&](int target, bool extend) {
+        const EditRow& to = rows[static_cast<size_t>(std::clamp(target, 0, last))];
+        moveCursorTo(w, offsetInRow(w, to, cursorRowColumn(w, row)), extend);
+    };
+    switch (key) {
+    case HOME:
+    case SHIFT_HOME:
+        moveCursorTo(w, row.start, key == SHIFT_HOME);
+        break;
+    case END:
+    case SHIFT_END:
+        moveCursorTo(w, row.endsLine || row.end == row.start ? row.end : row.end - 1,
+                     key == SHIFT_END);
+        break;
+    case UP_ARROW:
+    case SHIFT_UP:
+        toRow(current - 1, key == SHIFT_UP);
+        break;
+    case DOWN_ARROW:
+    case SHIFT_DOWN:
+        toRow(current + 1, key == SHIFT_DOWN);
+        break;
+    case PGUP:
+    case SHIFT_PGUP:
+        w->topLine = std::max(0, w->topLine - page);
+        toRow(current - page, key == SHIFT_PGUP);
+        break;
+    case PGDN:
+    case SHIFT_PGDN:
+        w->topLine = std::max(0, std::min(w->topLine + page, last));
+        toRow(current + page, key == SHIFT_PGDN);
+        break;
+    default:
+        break;
+    }
+}
+
+// The keys that move the cursor; false for any other key. Left and right go
+// by characters of the text, the others by screen rows (rowKey).
 bool movementKey(KitWindow* w, int key)
 {
-    const int line = w->cursorLine, col = w->cursorColumn;
-    const int page = visibleLines(w) - 1;
-    const std::string_view text = lineText(w, line);
-    // Up and down keep the screen column.
-    auto vertical = [&](int to, bool extend) {
-        to = std::clamp(to, 0, editBoxLineCount(w) - 1);
-        const int d = displayColumn(text, col);
-        moveCursor(w, to, columnAtDisplay(lineText(w, to), d), extend);
-    };
-    const bool ml = multiLine(w);
+    const size_t at = cursorOffset(w);
     switch (key) {
     case LEFT_ARROW:
     case SHIFT_LEFT:
-        if (col > 0)
-            moveCursor(w, line, col - 1, key == SHIFT_LEFT);
-        else if (line > 0 && ml)
-            moveCursor(w, line - 1, static_cast<int>(lineText(w, line - 1).size()), key == SHIFT_LEFT);
-        else
-            moveCursor(w, line, col, key == SHIFT_LEFT);
+        moveCursorTo(w, at > 0 ? at - 1 : 0, key == SHIFT_LEFT);
         return true;
     case RIGHT_ARROW:
     case SHIFT_RIGHT:
-        if (col < static_cast<int>(text.size()))
-            moveCursor(w, line, col + 1, key == SHIFT_RIGHT);
-        else if (ml && line + 1 < editBoxLineCount(w))
-            moveCursor(w, line + 1, 0, key == SHIFT_RIGHT);
-        else
-            moveCursor(w, line, col, key == SHIFT_RIGHT);
+        moveCursorTo(w, std::min(at + 1, w->text.size()), key == SHIFT_RIGHT);
         return true;
     case HOME:
     case SHIFT_HOME:
-        moveCursor(w, line, 0, key == SHIFT_HOME);
-        return true;
     case END:
     case SHIFT_END:
-        moveCursor(w, line, static_cast<int>(text.size()), key == SHIFT_END);
+        rowKey(w, key);
         return true;
     case CTRL_LEFT:
-        wordLeft(w, false);
+        moveCursorTo(w, wordLeftOf(w->text, at), false);
         return true;
     case CTRL_RIGHT:
-        wordRight(w, false);
+        moveCursorTo(w, wordRightOf(w->text, at), false);
         return true;
     default:
         break;
     }
-    if (!ml)
+    if (!multiLine(w))
         return false;
     switch (key) {
-    case UP_ARROW: case SHIFT_UP: vertical(line - 1, key == SHIFT_UP); return true;
-    case DOWN_ARROW: case SHIFT_DOWN: vertical(line + 1, key == SHIFT_DOWN); return true;
-    case PGUP: case SHIFT_PGUP:
-        w->topLine = std::max(0, w->topLine - page);
-        vertical(line - page, key == SHIFT_PGUP);
+    case UP_ARROW:
+    case SHIFT_UP:
+    case DOWN_ARROW:
+    case SHIFT_DOWN:
+    case PGUP:
+    case SHIFT_PGUP:
+    case PGDN:
+    case SHIFT_PGDN:
+        rowKey(w, key);
         return true;
-    case PGDN: case SHIFT_PGDN:
-        w->topLine = std::max(0, std::min(w->topLine + page, editBoxLineCount(w) - 1));
-        vertical(line + page, key == SHIFT_PGDN);
+    case CTRL_HOME:
+        moveCursorTo(w, 0, false);
         return true;
-    case CTRL_HOME: moveCursor(w, 0, 0, false); return true;
-    case CTRL_END: moveCursor(w, editBoxLineCount(w) - 1, 1 << 30, false); return true;
-    default: return false;
+    case CTRL_END:
+        moveCursorTo(w, w->text.size(), false);
+        return true;
+    default:
+        return false;
     }
 }
 
@@ -486,7 +500,9 @@ bool editingKey(KitWindow* w, int key)
             return false;
         {
             // Blanks up to the next tab stop.
-            const int d = displayColumn(lineText(w, w->cursorLine), w->cursorColumn);
+            const std::vector<EditRow> rows = editRows(w);
+            const int d =
+                cursorRowColumn(w, rows[static_cast<size_t>(rowOfOffset(rows, cursorOffset(w)))]);
             const int n = tabWidth() - d % tabWidth();
             const int group = newUndoGroup(w);
             deleteBlock(w, group);
@@ -540,21 +556,7 @@ void markRange(KitWindow* w, size_t start, size_t end)
 
 void ensureCursorVisible(KitWindow* w)
 {
-    const Rect area = textArea(w);
-    const int height = std::max(1, area.height()), width = std::max(1, area.width());
-    if (multiLine(w)) {
-        if (w->cursorLine < w->topLine)
-            w->topLine = w->cursorLine;
-        if (w->cursorLine >= w->topLine + height)
-            w->topLine = w->cursorLine - height + 1;
-    } else {
-        w->topLine = 0;
-    }
-    const int d = displayColumn(lineText(w, w->cursorLine), w->cursorColumn);
-    if (d < w->leftColumn)
-        w->leftColumn = d;
-    if (d >= w->leftColumn + width)
-        w->leftColumn = d - width + 1;
+    keepCursorShown(w, editRows(w));
     invalidateScreen();
 }
 
@@ -567,9 +569,11 @@ bool editCursorPosition(const KitWindow* w, int& x, int& y)
 {
     if (w->condition == WindowCondition::Minimised)
         return false;
-    const Rect area = textArea(w);
-    x = area.left + displayColumn(lineText(w, w->cursorLine), w->cursorColumn) - w->leftColumn;
-    y = area.top + (multiLine(w) ? w->cursorLine - w->topLine : 0);
+    const Rect area = editTextArea(w);
+    const std::vector<EditRow> rows = editRows(w);
+    const int row = rowOfOffset(rows, cursorOffset(w));
+    x = area.left + cursorRowColumn(w, rows[static_cast<size_t>(row)]) - w->leftColumn;
+    y = area.top + (multiLine(w) ? row - w->topLine : 0);
     return area.contains(x, y);
 }
 
@@ -588,34 +592,33 @@ void setEditText(KitWindow* w, std::string_view text)
 
 void paintEditBox(KitWindow* w, const Rect& clip)
 {
-    const Rect area = textArea(w);
+    const Rect area = editTextArea(w);
     const uint8_t normal = colourAttribute(w->cls, STANDARD_COLOUR);
     const uint8_t marked = colourAttribute(w->cls, SELECTED_COLOUR);
     size_t ms = 0, me = 0;
     const bool anyMark = markedRange(w, ms, me);
     const Rect c = area.intersect(clip);
     fillRect(area, ' ', normal, clip);
-    const int lines = editBoxLineCount(w);
-    size_t start = lineStart(w->text, w->topLine);
-    for (int row = 0; row < area.height() && w->topLine + row < lines; ++row) {
-        const size_t end = lineEnd(w->text, start);
+    const std::vector<EditRow> rows = editRows(w);
+    // A box made narrower or lower since the cursor last moved still shows it.
+    keepCursorShown(w, rows);
+    const int shown = std::min(area.height(), static_cast<int>(rows.size()) - w->topLine);
+    for (int r = 0; r < shown; ++r) {
+        const EditRow& row = rows[static_cast<size_t>(w->topLine + r)];
+        const int y = area.top + r;
         int d = 0;
-        for (size_t i = start; i <= end; ++i) {
-            const bool inMark = anyMark && i >= ms && i < me;
-            if (i == end) {
-                // A marked line end shows as one marked cell.
-                if (inMark)
-                    putChar(area.left + d - w->leftColumn, area.top + row, ' ', marked, c);
-                break;
-            }
+        for (size_t i = row.start; i < row.end; ++i) {
+            const uint8_t attr = anyMark && i >= ms && i < me ? marked : normal;
             const char ch = w->text[i];
-            const int next = ch == '\t' ? (d / tabWidth() + 1) * tabWidth() : d + 1;
+            const int next = columnAfter(d, ch);
             for (int k = d; k < next; ++k)
-                putChar(area.left + k - w->leftColumn, area.top + row,
-                        ch == '\t' ? ' ' : static_cast<uint8_t>(ch), inMark ? marked : normal, c);
+                putChar(area.left + k - w->leftColumn, y,
+                        ch == '\t' ? ' ' : static_cast<uint8_t>(ch), attr, c);
             d = next;
         }
-        start = end + 1;
+        // A marked line end shows as one marked cell.
+        if (row.endsLine && anyMark && row.end >= ms && row.end < me)
+            putChar(area.left + d - w->leftColumn, y, ' ', marked, c);
     }
 }
 
@@ -655,7 +658,7 @@ int editBoxProcedure(KitWindow* w, Message m, long p1, long p2)
         return 1;
     case LEFT_BUTTON: {
         const int x = static_cast<int>(p1), y = static_cast<int>(p2);
-        const Rect area = textArea(w);
+        const Rect area = editTextArea(w);
         if (!area.contains(x, y)) {
             const Rect r = w->rect;
             if ((w->attributes & VSCROLLBAR) && x == r.right - 1 && y > r.top && y < r.bottom - 1) {
@@ -668,8 +671,7 @@ int editBoxProcedure(KitWindow* w, Message m, long p1, long p2)
         }
         if (takesFocus(w) && focusedWindow != w)
             giveFocus(w);
-        const int line = std::min(w->topLine + (y - area.top), editBoxLineCount(w) - 1);
-        moveCursor(w, line, columnAtDisplay(lineText(w, line), x - area.left + w->leftColumn), false);
+        moveCursorTo(w, offsetAtCell(w, x, y), false);
         w->markAnchor = static_cast<long>(cursorOffset(w));
         w->markEnd = w->markAnchor;
         ensureCursorVisible(w);
@@ -679,12 +681,11 @@ int editBoxProcedure(KitWindow* w, Message m, long p1, long p2)
     case MOUSE_MOVED: {
         if (w->markAnchor < 0)
             return 1;
-        const Rect area = textArea(w);
+        const Rect area = editTextArea(w);
         const int x = std::clamp(static_cast<int>(p1), area.left, area.right - 1);
         const int y = std::clamp(static_cast<int>(p2), area.top, area.bottom - 1);
-        const int line = std::min(w->topLine + (y - area.top), editBoxLineCount(w) - 1);
         const long anchor = w->markAnchor;
-        setEditCursor(w, line, columnAtDisplay(lineText(w, line), x - area.left + w->leftColumn));
+        setCursorOffset(w, offsetAtCell(w, x, y));
         w->markAnchor = anchor;
         w->markEnd = static_cast<long>(cursorOffset(w));
         invalidateScreen();
@@ -761,7 +762,8 @@ bool markedRange(const KitWindow* box, size_t& start, size_t& end)
 {
     if (!isTextMarked(box))
         return false;
-    start = std::min(static_cast<size_t>(std::min(box->markAnchor, box->markEnd)), box->text.size());
+    start =
+        std::min(static_cast<size_t>(std::min(box->markAnchor, box->markEnd)), box->text.size());
     end = std::min(static_cast<size_t>(std::max(box->markAnchor, box->markEnd)), box->text.size());
     return start < end;
 }
@@ -786,6 +788,14 @@ void setEditCursor(KitWindow* box, int line, int column)
     box->cursorLine = std::clamp(line, 0, editBoxLineCount(box) - 1);
     const int length = static_cast<int>(kit::lineText(box, box->cursorLine).size());
     box->cursorColumn = std::clamp(column, 0, length);
+    kit::ensureCursorVisible(box);
+}
+
+void setEditWordWrap(KitWindow* box, bool on)
+{
+    if (!box || box->wordWrap == on)
+        return;
+    box->wordWrap = on;
     kit::ensureCursorVisible(box);
 }
 

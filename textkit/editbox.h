@@ -30,3 +30,6 @@ bool isMultiLineEditBox(const KitWindow* w);
 int editBoxLineCount(const KitWindow* box);
 // Moves the cursor (clamped to the text) and scrolls it into view.
 void setEditCursor(KitWindow* box, int line, int column);
+// Word wrap on or off: long lines folded onto the rows below, or the box
+// scrolling sideways. Only the screen changes, never the text.
+void setEditWordWrap(KitWindow* box, bool on);

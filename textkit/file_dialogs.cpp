@@ -2,7 +2,9 @@
 
 #include "textkit/file_dialogs.h"
 
+#include <cerrno>
 #include <cstring>
+#include <optional>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -83,14 +85,55 @@ void fill(KitWindow* w)
     invalidateScreen();
 }
 
-void error(const std::string& text)
+bool isDirectory(const std::string& hostPath)
 {
-    showGenericMessageBox(applicationWindow, "Error", text.c_str(), "   OK   ", nullptr,
+    struct stat st;
+    return ::stat(hostPath.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+// A name as a message shows it: a very long one is cut short.
+std::string shownName(const std::string& name)
+{
+    constexpr size_t MOST = 48;
+    return name.size() <= MOST ? name : name.substr(0, MOST - 3) + "...";
+}
+
+// Why a file of this name cannot be saved in the current directory, or
+// nothing when it can. `found` is the existing entry of that name, if any.
+std::string whyNotSaveable(const std::string& name, const std::optional<std::string>& found)
+{
+    if (found) {
+        if (!dos::isRegularFile(*found))
+            return "It is not a regular file";
+        return ::access(found->c_str(), W_OK) == 0 ? "" : std::strerror(errno);
+    }
+    // A new name: it must be one the directory can hold (not too long) and
+    // the directory must take new files.
+    if (::access(name.c_str(), F_OK) != 0 && errno != ENOENT)
+        return std::strerror(errno);
+    return ::access(".", W_OK | X_OK) == 0 ? "" : std::strerror(errno);
+}
+
+// Says why the name in the field cannot be used and offers it again,
+// selected, in the field.
+void rejectName(KitWindow* w, const std::string& why)
+{
+    showGenericMessageBox(applicationWindow, "Error", why.c_str(), "   OK   ", nullptr,
                           handleErrorBoxMessage);
+    putDialogItemText(w, ID_FILENAME, getDialogItemText(w, ID_FILENAME).c_str());
+    kit::giveFocus(findControlWindow(w, ID_FILENAME, EDITBOX));
+}
+
+// Lists what matches the pattern and offers the pattern again, selected.
+void showPattern(KitWindow* w)
+{
+    putDialogItemText(w, ID_FILENAME, state.pattern.c_str());
+    fill(w);
 }
 
 // OK with the name in the field: a pattern or a directory changes the lists;
-// a file name ends the dialog, in its directory.
+// a file name ends the dialog, in its directory. A name that cannot be used
+// is said so, and the dialog stays.
 bool accept(KitWindow* w)
 {
     std::string name = getDialogItemText(w, ID_FILENAME);
@@ -98,33 +141,48 @@ bool accept(KitWindow* w)
         name.pop_back();
     while (!name.empty() && name.front() == ' ')
         name.erase(0, 1);
-    if (name.empty())
+    if (name.empty()) {
+        showPattern(w);
         return false;
+    }
     name = dos::slashes(name);
     const size_t cut = name.find_last_of('/');
     const std::string dir = cut == std::string::npos ? "" : name.substr(0, cut + 1);
     std::string last = cut == std::string::npos ? name : name.substr(cut + 1);
-    if (!dir.empty() && !changeDirectory(dir)) {
-        error("No such directory as\n" + dir);
-        return false;
+    if (!dir.empty()) {
+        if (!changeDirectory(dir)) {
+            rejectName(w, "No such directory as\n" + shownName(dir));
+            return false;
+        }
+        // The lists follow the new directory whatever becomes of the name.
+        fill(w);
+        putDialogItemText(w, ID_FILENAME, last.c_str());
     }
-    if (last.empty() || last == "." || last == ".." || hasWildcard(last) ||
-        (dos::findPath(last) && !dos::isRegularFile(*dos::findPath(last)))) {
+    const std::optional<std::string> found = last.empty() ? std::nullopt : dos::findPath(last);
+    if (last.empty() || hasWildcard(last) || (found && isDirectory(*found))) {
         if (hasWildcard(last))
             state.pattern = last;
-        else if (!last.empty())
+        else if (found)
             changeDirectory(last);
-        putDialogItemText(w, ID_FILENAME, state.pattern.c_str());
-        fill(w);
+        showPattern(w);
         return false;
     }
-    if (const auto found = dos::findPath(last)) {
+    if (state.saving) {
+        const std::string why = whyNotSaveable(last, found);
+        if (!why.empty()) {
+            rejectName(w, "Cannot save\n" + shownName(last) + "\n" + why);
+            return false;
+        }
+    }
+    if (found) {
         const size_t slash = found->find_last_of('/');
         last = slash == std::string::npos ? *found : found->substr(slash + 1);
-        if (state.saving &&
-            !showGenericMessageBox(applicationWindow, nullptr, (last + " exists.\nReplace it?").c_str(),
-                                   "  Yes   ", "   No   ", handleYesNoBoxMessage))
+        if (state.saving && !showGenericMessageBox(applicationWindow, nullptr,
+                                                   (last + " exists.\nReplace it?").c_str(),
+                                                   "  Yes   ", "   No   ", handleYesNoBoxMessage)) {
+            putDialogItemText(w, ID_FILENAME, getDialogItemText(w, ID_FILENAME).c_str());
             return false;
+        }
     }
     state.chosen = last;
     return true;

@@ -87,6 +87,13 @@ KitWindow* createWindowAt(WindowClass cls, const char* title, const Rect& r, voi
 // procedure runs any more.
 void destroyWindow(KitWindow* w);
 void collectClosedWindows();
+// The rectangle moved and sized to lie within `area`: a window that fits
+// stays as it is; one that runs over gives up size where it stands, down to
+// a useful least size, and then moves back into the area; none is larger
+// than the area.
+inline constexpr int MIN_FITTED_COLUMNS = 20;
+inline constexpr int MIN_FITTED_ROWS = 6;
+Rect fitIntoArea(Rect r, const Rect& area);
 void moveWindowTo(KitWindow* w, int left, int top);
 void resizeWindowTo(KitWindow* w, int width, int height);
 // Brings the window and its parents to the top of their siblings.

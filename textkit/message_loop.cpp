@@ -143,8 +143,15 @@ void layoutForScreen()
             if (w->condition == WindowCondition::Maximised) {
                 moveWindowTo(w, c.left, c.top);
                 resizeWindowTo(w, c.width(), c.height());
-            } else if (!(w->attributes & NOCLIP)) {
-                // Keep at least the title of every window on the screen.
+            } else if (w->attributes & NOCLIP) {
+                continue;
+            } else if (w->condition == WindowCondition::Normal) {
+                // Every window shows whole on the smaller desktop too.
+                const Rect fitted = fitIntoArea(w->rect, c);
+                moveWindowTo(w, fitted.left, fitted.top);
+                resizeWindowTo(w, fitted.width(), fitted.height());
+            } else {
+                // Keep at least the title of an icon on the screen.
                 moveWindowTo(w, std::clamp(w->rect.left, c.left, std::max(c.left, c.right - 4)),
                              std::clamp(w->rect.top, c.top, std::max(c.top, c.bottom - 1)));
             }

@@ -287,6 +287,29 @@ void resizeWindowTo(KitWindow* w, int width, int height)
     invalidateScreen();
 }
 
+namespace {
+
+// One axis of fitIntoArea.
+void fitSpan(int& start, int& end, int areaStart, int areaEnd, int least)
+{
+    int size = std::min(end - start, std::max(areaEnd - areaStart, 0));
+    start = std::max(start, areaStart);
+    if (start + size > areaEnd) {
+        size = std::max(areaEnd - start, std::min(size, least));
+        start = std::min(start, areaEnd - size);
+    }
+    end = start + size;
+}
+
+} // namespace
+
+Rect fitIntoArea(Rect r, const Rect& area)
+{
+    fitSpan(r.left, r.right, area.left, area.right, MIN_FITTED_COLUMNS);
+    fitSpan(r.top, r.bottom, area.top, area.bottom, MIN_FITTED_ROWS);
+    return r;
+}
+
 void processPostedMessages()
 {
     while (!postedMessages.empty()) {
@@ -389,8 +412,13 @@ int normalProcedure(KitWindow* w, Message m, long p1, long p2)
         if (w->condition == WindowCondition::Normal)
             return 1;
         w->condition = WindowCondition::Normal;
-        moveWindowTo(w, w->restoreRect.left, w->restoreRect.top);
-        resizeWindowTo(w, w->restoreRect.width(), w->restoreRect.height());
+        {
+            // The desktop may have shrunk since.
+            const Rect back =
+                w->parent ? fitIntoArea(w->restoreRect, clientRect(w->parent)) : w->restoreRect;
+            moveWindowTo(w, back.left, back.top);
+            resizeWindowTo(w, back.width(), back.height());
+        }
         return 1;
     case COMMAND:
         if (p2 == 0) {
@@ -474,6 +502,10 @@ KitWindow* createWindow(WindowClass cls, const char* title, int left, int top, i
     r.top = area.top + (height > 0 ? top : 0);
     r.right = width > 0 ? r.left + width : area.right;
     r.bottom = height > 0 ? r.top + height : area.bottom;
+    // A window inside another shows whole: its frame and scroll bars stay
+    // within the parent's client area, however small the terminal.
+    if (parent && !((attributes | windowClassTable[cls].attributes) & NOCLIP))
+        r = kit::fitIntoArea(r, area);
     return kit::createWindowAt(cls, title, r, extension, parent, procedure, attributes);
 }
 

@@ -60,9 +60,10 @@ struct KitWindow {
     // The text of an edit box ("\n" between lines), label, button or field.
     std::string text;
     // Edit boxes: the cursor as a line and a character index in it (both
-    // from 0), the first line and display column shown, the marked block as
-    // two text offsets (anchor and moving end; none when equal), the modes
-    // and the undo records.
+    // from 0), the first screen row and display column shown (with word wrap
+    // a long line takes several rows), the marked block as two text offsets
+    // (anchor and moving end; none when equal), the modes and the undo
+    // records.
     int cursorLine = 0;
     int cursorColumn = 0;
     int topLine = 0;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/core/safe_file.h"
 #include "scene/fixed_point.h"
 
 uint16_t toSample(double v)
@@ -68,4 +69,20 @@ bool TraceImageFile::seekTo(int64_t offset)
         return false;
     }
     return true;
+}
+
+bool writeTraceImage(const std::string& name, int16_t width, int16_t height,
+                     const std::function<void(TraceImageFile&)>& render)
+{
+    dos::SafeFile picture;
+    if (!picture.open(name))
+        return false;
+    TraceImageFile file(picture.file());
+    if (!file.writeHeader(width, height))
+        return false;
+    render(file);
+    // A row that failed, also one read back, means the picture is not whole.
+    if (file.failed())
+        return false;
+    return picture.commit();
 }

@@ -5,6 +5,8 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <functional>
+#include <string>
 #include <vector>
 
 #include "scene/vector3.h"
@@ -49,3 +51,10 @@ private:
     std::FILE* file;
     bool failedIo = false;
 };
+
+// Writes the picture file `name` (a DOS name): its header, then what
+// `render` writes, which may stop before the last row. The file replaces an
+// earlier picture of that name only when every write succeeded; otherwise
+// the earlier picture stays as it was and the answer is false.
+bool writeTraceImage(const std::string& name, int16_t width, int16_t height,
+                     const std::function<void(TraceImageFile&)>& render);

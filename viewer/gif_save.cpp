@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "platform/core/dos_file.h"
+#include "platform/core/safe_file.h"
 
 namespace viewer {
 
@@ -39,18 +40,18 @@ GifSaveResult saveScreenAsGif(ViewerScreen& screen, std::string_view imageName, 
     if (dos::sameFile(gifName, imageName))
         return GifSaveResult::WouldOverwriteImage;
 
-    std::string path = dos::creationPath(gifName);
-    std::FILE* file = std::fopen(path.c_str(), "wb");
-    if (!file)
+    dos::SafeFile file;
+    if (!file.open(gifName))
         return GifSaveResult::CannotCreate;
     ScreenPixelSource source(screen, width, height);
     GifStatus status = writeGif(
-        file, [&] { return source.nextGifPixel(); }, width, height, 8, gifPalette);
-    bool closed = std::fclose(file) == 0;
-    if (status != GifStatus::Ok || !closed) {
-        std::remove(path.c_str());
+        file.file(), [&] { return source.nextGifPixel(); }, width, height, 8, gifPalette);
+    if (status != GifStatus::Ok) {
+        file.abandon();
         return GifSaveResult::WriteFailed;
     }
+    if (!file.commit())
+        return GifSaveResult::WriteFailed;
     return GifSaveResult::Saved;
 }
 

@@ -41,11 +41,12 @@ enum class GifSaveResult {
     EmptyPicture,        // no pixels: no file is written
     WouldOverwriteImage, // the output name is the picture being shown
     CannotCreate,
-    WriteFailed, // the partial file is removed
+    WriteFailed, // the earlier file, if any, is left as it was
 };
 
 // Writes the screen area (0, 0)-(width - 1, height - 1) as an 8-bit GIF
-// with `gifPalette`; `gifName` receives the output name.
+// with `gifPalette`; `gifName` receives the output name. The file replaces
+// an earlier one of that name only when it was written whole.
 GifSaveResult saveScreenAsGif(ViewerScreen& screen, std::string_view imageName, int width,
                               int height, const GifPalette& gifPalette, std::string& gifName);
 

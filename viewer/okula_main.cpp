@@ -5,6 +5,7 @@
 
 #include "gfx/drawing.h"
 #include "gfx/svga.h"
+#include "platform/input/input_source.h"
 #include "platform/input/keyboard.h"
 #include "platform/video/video_services.h"
 #include "viewer/viewer_main.h"
@@ -61,6 +62,7 @@ private:
 
 int main(int argc, char** argv)
 {
+    host::startMachine("OKULA");
     SvgaScreen screen;
     int status = viewer::viewerMain(
         argc, argv, screen, [] { return int(dos::readKey()); }, std::cout);

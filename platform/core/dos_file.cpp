@@ -2,8 +2,11 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
 #include <dirent.h>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 #include <vector>
 
 namespace dos {
@@ -184,6 +187,43 @@ std::string toDosText(std::string_view text)
     return bytes;
 }
 
+FileRead readRegularFile(const std::string& hostPath, LinkRule links,
+                         const std::function<void(std::string_view)>& take)
+{
+    struct stat st;
+    const int found =
+        links == LinkRule::Follow ? ::stat(hostPath.c_str(), &st) : ::lstat(hostPath.c_str(), &st);
+    if (found != 0)
+        return {ReadStatus::Missing, errno};
+    if (S_ISLNK(st.st_mode))
+        return {ReadStatus::CannotOpen, ELOOP};
+    if (!S_ISREG(st.st_mode))
+        return {ReadStatus::NotRegular, S_ISDIR(st.st_mode) ? EISDIR : EINVAL};
+    // Not blocking, in case a pipe has taken the file's place since.
+    const int flags =
+        O_RDONLY | O_CLOEXEC | O_NONBLOCK | (links == LinkRule::Refuse ? O_NOFOLLOW : 0);
+    const int fd = ::open(hostPath.c_str(), flags);
+    if (fd < 0)
+        return {ReadStatus::CannotOpen, errno};
+    struct Closer {
+        int fd;
+        ~Closer() { ::close(fd); }
+    } closer{fd};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode))
+        return {ReadStatus::NotRegular, S_ISDIR(st.st_mode) ? EISDIR : EINVAL};
+    char buffer[65536];
+    for (;;) {
+        const ssize_t n = ::read(fd, buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            return {ReadStatus::ReadFailed, errno};
+        if (n == 0)
+            return {};
+        take(std::string_view(buffer, static_cast<size_t>(n)));
+    }
+}
+
 bool readBinaryFile(std::string_view name, std::string& bytes, std::string& error)
 {
     auto path = findPath(name);
@@ -191,27 +231,24 @@ bool readBinaryFile(std::string_view name, std::string& bytes, std::string& erro
         error = "file not found";
         return false;
     }
-    if (!isRegularFile(*path)) {
-        error = "not a regular file";
-        return false;
-    }
-    std::FILE* file = std::fopen(path->c_str(), "rb");
-    if (!file) {
-        error = "cannot open file";
-        return false;
-    }
     bytes.clear();
-    char buffer[65536];
-    size_t got;
-    while ((got = std::fread(buffer, 1, sizeof buffer, file)) > 0)
-        bytes.append(buffer, got);
-    bool failed = std::ferror(file) != 0;
-    std::fclose(file);
-    if (failed) {
+    const FileRead read =
+        readRegularFile(*path, LinkRule::Follow, [&](std::string_view block) { bytes += block; });
+    switch (read.status) {
+    case ReadStatus::Read:
+        return true;
+    case ReadStatus::Missing:
+    case ReadStatus::NotRegular:
+        error = "not a regular file";
+        break;
+    case ReadStatus::CannotOpen:
+        error = "cannot open file";
+        break;
+    case ReadStatus::ReadFailed:
         error = "read error";
-        return false;
+        break;
     }
-    return true;
+    return false;
 }
 
 bool readTextFile(std::string_view name, std::string& text, std::string& error)

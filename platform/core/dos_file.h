@@ -5,6 +5,7 @@
 // CR dropped and a Ctrl-Z ending the file, and written with CR LF line ends.
 
 #include <cstdio>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -30,6 +31,27 @@ bool isRegularFile(const std::string& hostPath);
 // DOS text decoding and encoding.
 std::string fromDosText(std::string_view bytes);
 std::string toDosText(std::string_view text);
+
+// Whether a reader opens a file through a symbolic link.
+enum class LinkRule { Follow, Refuse };
+
+enum class ReadStatus {
+    Read,
+    Missing,    // nothing at the path (error says why)
+    NotRegular, // a folder, a device or a pipe (error is EISDIR or EINVAL)
+    CannotOpen, // a refused link is ELOOP
+    ReadFailed,
+};
+struct FileRead {
+    ReadStatus status = ReadStatus::Read;
+    int error = 0; // the errno behind the status
+};
+
+// Reads the regular file at the host path `hostPath` to its end, handing
+// every block read to `take` (which may throw; the file is closed then).
+// A read error is reported, never taken for the end of the file.
+FileRead readRegularFile(const std::string& hostPath, LinkRule links,
+                         const std::function<void(std::string_view)>& take);
 
 // Reads a whole regular file as DOS text. False with `error` set on failure.
 bool readTextFile(std::string_view name, std::string& text, std::string& error);

@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "platform/core/host_settings.h"
+#include "platform/core/termination.h"
 #include "platform/input/script_source.h"
 #include "platform/video/presenter.h"
 
@@ -52,6 +53,13 @@ InputSource& inputSource()
 }
 
 void setInputSource(std::unique_ptr<InputSource> source) { current = std::move(source); }
+
+void startMachine(const std::string& name)
+{
+    setWindowTitle(name);
+    installTerminationHandlers();
+    inputSource();
+}
 
 std::unique_ptr<InputSource> makeNoInputSource() { return std::make_unique<NoInputSource>(); }
 

@@ -29,6 +29,12 @@ public:
 InputSource& inputSource();
 void setInputSource(std::unique_ptr<InputSource> source);
 
+// The start of a program on the virtual PC: its window carries `name`,
+// SIGTERM, SIGHUP and SIGINT end it cleanly (platform/core/termination.h),
+// and its input source is chosen now, so that an input script that cannot
+// be read is refused before the program does anything.
+void startMachine(const std::string& name);
+
 // The source for a run without a window and without a script: no events;
 // the first wait for input ends the run.
 std::unique_ptr<InputSource> makeNoInputSource();

@@ -42,7 +42,11 @@ struct MouseDriver {
     bool installed = true;
     Axis horizontal;
     Axis vertical;
-    uint16_t buttons = 0; // bit n set while button n is down
+    uint16_t buttons = 0; // bit n set while button n reads as down
+    // A button that went down and up again before any call reported the
+    // button state still reads as down, once: these are its bits.
+    uint16_t unreportedPresses = 0;
+    uint16_t pendingReleases = 0;
     ButtonEvents presses[host::MOUSE_BUTTONS];
     ButtonEvents releases[host::MOUSE_BUTTONS];
     uint16_t doubleSpeedThreshold = 64;
@@ -71,10 +75,21 @@ uint16_t word(int32_t value) { return static_cast<uint16_t>(static_cast<int16_t>
 
 int32_t saturate16(int32_t value) { return std::clamp<int32_t>(value, -32768, 32767); }
 
+// The button state as a call reports it; a release held back until the
+// press had been reported takes effect now.
+uint16_t reportButtons()
+{
+    uint16_t state = driver.buttons;
+    driver.buttons &= static_cast<uint16_t>(~driver.pendingReleases);
+    driver.pendingReleases = 0;
+    driver.unreportedPresses = 0;
+    return state;
+}
+
 void readButtonEvents(dos::MouseRegisters& r, ButtonEvents* events)
 {
     unsigned button = r.bx;
-    r.ax = driver.buttons;
+    r.ax = reportButtons();
     if (button >= host::MOUSE_BUTTONS) {
         r.bx = r.cx = r.dx = 0;
         return;
@@ -104,7 +119,7 @@ void int33(MouseRegisters& r)
         r.bx = host::MOUSE_BUTTONS;
         break;
     case MouseFunction::GetPositionAndButtons:
-        r.bx = driver.buttons;
+        r.bx = reportButtons();
         r.cx = word(driver.horizontal.position);
         r.dx = word(driver.vertical.position);
         break;
@@ -167,17 +182,24 @@ void mouseButton(int button, bool down)
     if (button < 0 || button >= MOUSE_BUTTONS)
         return;
     uint16_t bit = static_cast<uint16_t>(1u << button);
-    if (((driver.buttons & bit) != 0) == down)
+    bool isDown = (driver.buttons & bit) != 0 && (driver.pendingReleases & bit) == 0;
+    if (isDown == down)
         return; // no change, no event
     ButtonEvents& events = down ? driver.presses[button] : driver.releases[button];
     if (events.count < 0xFFFF)
         ++events.count;
     events.x = driver.horizontal.position;
     events.y = driver.vertical.position;
-    if (down)
+    auto without = [](uint16_t bits, uint16_t b) { return static_cast<uint16_t>(bits & ~b); };
+    if (down) {
         driver.buttons |= bit;
-    else
-        driver.buttons &= static_cast<uint16_t>(~bit);
+        driver.pendingReleases = without(driver.pendingReleases, bit);
+        driver.unreportedPresses |= bit;
+    } else if (driver.unreportedPresses & bit) {
+        driver.pendingReleases |= bit;
+    } else {
+        driver.buttons = without(driver.buttons, bit);
+    }
 }
 
 void resetMouseDevice()

@@ -3,7 +3,10 @@
 // in its own pixels; the driver counts two mickeys per host pixel, keeps its
 // own pointer position in its coordinate range, the button state, and for
 // each button the presses and releases since they were last read with the
-// position at the last of them. Without a driver every function leaves all
+// position at the last of them. A button that goes down and up before any
+// call has reported the button state (a tap) counts both, and reads as down
+// to the next call that reports the state, so that no poll misses a click.
+// Without a driver every function leaves all
 // its output registers zero, as a caller that clears them first sees when
 // nothing answers.
 

@@ -1,9 +1,12 @@
 #include "platform/input/script_source.h"
 
 #include <cctype>
+#include <cerrno>
 #include <charconv>
-#include <fstream>
-#include <sstream>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "platform/core/host_settings.h"
 #include "platform/input/interrupts.h"
@@ -326,14 +329,48 @@ bool ScriptInputSource::run(const ScriptStep& step)
     return false;
 }
 
+namespace {
+
+// The whole file at `path`; false with `error` set when it is not a file that
+// can be read (a folder, no permission, a read that fails).
+bool readScriptFile(const std::string& path, std::string& text, std::string& error)
+{
+    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        error = std::strerror(errno);
+        return false;
+    }
+    struct stat status = {};
+    bool ok = ::fstat(fd, &status) == 0;
+    if (ok && S_ISDIR(status.st_mode)) {
+        error = "it is a folder";
+        ok = false;
+    }
+    char buffer[65536];
+    while (ok) {
+        ssize_t got = ::read(fd, buffer, sizeof buffer);
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got < 0) {
+            error = std::strerror(errno);
+            ok = false;
+        }
+        if (got <= 0)
+            break;
+        text.append(buffer, size_t(got));
+    }
+    ::close(fd);
+    return ok;
+}
+
+} // namespace
+
 std::unique_ptr<InputSource> loadScriptInputSource(const std::string& path)
 {
-    std::ifstream file(path, std::ios::binary);
-    if (!file)
-        endRunForInput("cannot read the input script " + path);
-    std::ostringstream text;
-    text << file.rdbuf();
-    ParsedScript parsed = parseInputScript(text.str());
+    std::string text, error;
+    if (!readScriptFile(path, text, error))
+        endRunForInput("cannot read the input script " + path + ": " + error);
+    ParsedScript parsed = parseInputScript(text);
     if (!parsed.error.empty())
         endRunForInput("input script " + path + ", " + parsed.error);
     return std::make_unique<ScriptInputSource>(path, std::move(parsed.steps));

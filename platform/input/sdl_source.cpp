@@ -6,10 +6,12 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <deque>
 
 #include "platform/input/input_source.h"
 #include "platform/input/interrupts.h"
@@ -90,12 +92,28 @@ public:
     {
         if (!SDL_WasInit(SDL_INIT_VIDEO))
             return;
+        // After a key or a button the rest waits for the next pump, so that
+        // the program reads the key with the shift state it was typed with
+        // and sees the button before the motion that came after it.
+        bool rest = false;
+        while (!held.empty() && !rest && !waitsForPointer(held.front())) {
+            SDL_Event event = held.front();
+            held.pop_front();
+            rest = handle(event);
+        }
         SDL_Event event;
-        // After a key the rest waits for the next pump, so that the program
-        // reads the key with the shift state it was typed with.
-        while (SDL_PollEvent(&event))
-            if (handle(event))
-                break;
+        if (held.empty())
+            while (!rest && SDL_PollEvent(&event)) {
+                if (waitsForPointer(event)) {
+                    held.push_back(event);
+                    break;
+                }
+                rest = handle(event);
+            }
+        // Behind an event that waits, the later ones wait too, in order.
+        if (!held.empty())
+            while (SDL_PollEvent(&event))
+                held.push_back(event);
         int64_t tick = tickIndexAt(realClock.nowMicroseconds());
         if (tick != lastFrameTick) {
             lastFrameTick = tick;
@@ -107,19 +125,34 @@ public:
     {
         presentFrame();
         int64_t now = realClock.nowMicroseconds();
-        int64_t due = tickStartMicroseconds(tickIndexAt(now) + 1);
-        int waitMs = static_cast<int>((due - now + 999) / 1000);
+        int64_t wait = tickStartMicroseconds(tickIndexAt(now) + 1) - now;
+        // A changed picture that the display's rate held back is shown as
+        // soon as it may be.
+        if (auto frame = heldFrameDelay())
+            wait = std::min(wait, *frame);
+        int waitMs = static_cast<int>((wait + 999) / 1000);
         if (SDL_WasInit(SDL_INIT_VIDEO))
             SDL_WaitEventTimeout(nullptr, waitMs);
         else
             SDL_Delay(static_cast<Uint32>(waitMs));
+        // The next wait presents what the program draws meanwhile.
+        lastFrameTick = tickIndexAt(realClock.nowMicroseconds());
         pump();
     }
 
     Clock& clock() override { return realClock; }
 
 private:
-    // True when the event queued a key.
+    // A button that goes down or up right after motion waits for the tick
+    // that moves the program's pointer there: the program takes a click
+    // where its pointer is, and the person clicked where they saw it.
+    bool waitsForPointer(const SDL_Event& event) const
+    {
+        return (event.type == SDL_MOUSEBUTTONDOWN || event.type == SDL_MOUSEBUTTONUP) &&
+               motionTick == deliveredTicks();
+    }
+
+    // True when the rest of the events waits for the next pump.
     bool handle(const SDL_Event& event)
     {
         switch (event.type) {
@@ -130,6 +163,8 @@ private:
         case SDL_WINDOWEVENT:
             if (event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED)
                 SDL_SetRelativeMouseMode(SDL_TRUE);
+            if (event.window.event == SDL_WINDOWEVENT_EXPOSED)
+                repaintScreen();
             return false;
         case SDL_MOUSEMOTION: {
             if (!SDL_GetRelativeMouseMode())
@@ -139,7 +174,10 @@ private:
             int scale = presenterScale() > 0 ? presenterScale() : 1;
             restX += event.motion.xrel;
             restY += event.motion.yrel;
-            mouseMotion(restX / scale, restY / scale);
+            if (restX / scale != 0 || restY / scale != 0) {
+                mouseMotion(restX / scale, restY / scale);
+                motionTick = deliveredTicks();
+            }
             restX %= scale;
             restY %= scale;
             return false;
@@ -150,7 +188,7 @@ private:
                          : event.button.button == SDL_BUTTON_RIGHT ? 1
                                                                    : -1;
             mouseButton(button, event.type == SDL_MOUSEBUTTONDOWN);
-            return false;
+            return button >= 0;
         }
         case SDL_KEYUP:
             setShiftState(shiftStateOfSdl(event.key.keysym.mod));
@@ -187,6 +225,8 @@ private:
     RealClock realClock;
     int64_t lastFrameTick = -1;
     int restX = 0, restY = 0;
+    long motionTick = -1; // the tick count when motion last reached the driver
+    std::deque<SDL_Event> held;
 };
 
 } // namespace

@@ -52,8 +52,7 @@ public:
 
     ~CursesTerminal() override
     {
-        mouseReports(false);
-        endwin();
+        leaveScreen();
         delscreen(screen_);
         std::signal(SIGWINCH, SIG_DFL);
     }
@@ -133,11 +132,7 @@ public:
         }
     }
 
-    void suspend() override
-    {
-        mouseReports(false);
-        endwin();
-    }
+    void suspend() override { leaveScreen(); }
 
     void resume() override
     {
@@ -151,6 +146,20 @@ public:
     void beep() override { ::beep(); }
 
 private:
+    // Hands the terminal back as the user had it. The editor's screen is
+    // blanked first: a terminal that was resized meanwhile (tmux) reflows
+    // the alternate screen into its scroll-back when it switches back, and
+    // the shell's screen would come back with rows of the editor above it.
+    void leaveScreen()
+    {
+        mouseReports(false);
+        attrset(A_NORMAL);
+        bkgdset(' ');
+        clear();
+        refresh();
+        endwin();
+    }
+
     void setUpModes()
     {
         raw();
@@ -162,6 +171,9 @@ private:
         leaveok(stdscr, FALSE);
         if (has_colors()) {
             start_color();
+            // Pair 0 is the terminal's own colours, which a blanked screen
+            // takes (see leaveScreen).
+            use_default_colors();
             colour_ = true;
         }
         mouseReports(true);

@@ -17,6 +17,8 @@ void FakeTerminal::present(const CellBuffer& cells, const CursorState& cursor)
 
 InputEvent FakeTerminal::readEvent(Wait wait)
 {
+    if (wait == Wait::Yes)
+        screensSeen.push_back(screenText());
     if (script_.empty()) {
         if (wait == Wait::Yes)
             throw InputExhausted();
@@ -108,4 +110,12 @@ std::pair<int, int> FakeTerminal::find(std::string_view text) const
         }
     }
     return {-1, -1};
+}
+
+bool FakeTerminal::sawOnScreen(std::string_view text) const
+{
+    for (const std::string& s : screensSeen)
+        if (s.find(text) != std::string::npos)
+            return true;
+    return false;
 }

@@ -5,6 +5,7 @@
 #include <deque>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/terminal/terminal.h"
 
@@ -29,6 +30,12 @@ public:
     void pushClick(int x, int y);
     // The terminal takes the new size when the event is read.
     void pushResize(int columns, int rows);
+    // Takes a size at once, for a kit that has not started yet.
+    void setSize(int columns, int rows)
+    {
+        columns_ = columns;
+        rows_ = rows;
+    }
     bool scriptEmpty() const { return script_.empty(); }
     size_t scriptLeft() const { return script_.size(); }
 
@@ -41,12 +48,17 @@ public:
     // The row and column where `text` first appears, or -1, -1.
     std::pair<int, int> find(std::string_view text) const;
     Cell cellAt(int x, int y) const { return shown_.contains(x, y) ? shown_.at(x, y) : Cell{}; }
+    // True when some screen shown while the kit waited for input contained
+    // `text` (a box that came and went, a list while its dialog ran).
+    bool sawOnScreen(std::string_view text) const;
     const CursorState& cursor() const { return cursor_; }
 
     int presentCount = 0;
     int suspendCount = 0;
     int resumeCount = 0;
     int beepCount = 0;
+    // The screen at every read that waited for input.
+    std::vector<std::string> screensSeen;
 
 private:
     int columns_;

@@ -1,11 +1,12 @@
-// Screenshots as PNG files through libpng.
+// Screenshots as PNG files through libpng. A screenshot replaces an earlier
+// file of its name only when it was written whole.
 
 #include "platform/video/scan_out.h"
 
-#include <cerrno>
-#include <cstdio>
 #include <cstring>
 #include <png.h>
+
+#include "platform/core/safe_file.h"
 
 namespace pc {
 
@@ -15,26 +16,25 @@ bool writePng(const std::string& path, const Frame& frame, std::string& error)
         error = "no picture to write (the screen is in text mode)";
         return false;
     }
-    std::FILE* file = std::fopen(path.c_str(), "wb");
-    if (!file) {
-        error = "cannot create " + path + ": " + std::strerror(errno);
+    dos::SafeFile file;
+    if (!file.open(path, dos::NameKind::Host)) {
+        error = "cannot create " + path + ": " + std::strerror(file.error());
         return false;
     }
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
     png_infop info = png ? png_create_info_struct(png) : nullptr;
     if (!info) {
         png_destroy_write_struct(&png, nullptr);
-        std::fclose(file);
         error = "out of memory for the PNG writer";
         return false;
     }
     if (setjmp(png_jmpbuf(png))) {
         png_destroy_write_struct(&png, &info);
-        std::fclose(file);
+        file.abandon();
         error = "cannot write " + path;
         return false;
     }
-    png_init_io(png, file);
+    png_init_io(png, file.file());
     png_set_IHDR(png, info, frame.width, frame.height, 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
                  PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
     png_write_info(png, info);
@@ -42,8 +42,8 @@ bool writePng(const std::string& path, const Frame& frame, std::string& error)
         png_write_row(png, frame.rgb.data() + size_t(y) * frame.width * 3);
     png_write_end(png, nullptr);
     png_destroy_write_struct(&png, &info);
-    if (std::fclose(file) != 0) {
-        error = "cannot write " + path + ": " + std::strerror(errno);
+    if (!file.commit()) {
+        error = "cannot write " + path + ": " + std::strerror(file.error());
         return false;
     }
     return true;

@@ -8,13 +8,32 @@
 // scanned out only when presentScreen is called. The input layer calls it at
 // its idle points (waiting for a key, a tick, the mouse) and scripts call
 // saveScreenshot; a mode set calls it too, so that text mode hides the window.
+// A frame reaches the window only when what is seen (the visible page, the
+// palette, the mode, the pointer drawn into the page) changed, and at most
+// at the display's rate, so a picture that stands still costs nothing.
 
+#include <cstdint>
+#include <optional>
 #include <string>
 
 namespace host {
 
 // Brings the monitor up to date with the card's visible page.
 void presentScreen();
+
+// Microseconds until a change that the display's rate held back can be
+// shown by presentScreen; nothing when no change waits.
+std::optional<int64_t> heldFrameDelay();
+
+// The window lost what it showed (it was covered or mapped again): the next
+// presentScreen shows the picture whole.
+void repaintScreen();
+
+// The window's title; by default the name the program was started by.
+void setWindowTitle(const std::string& title);
+
+// Frames given to the window so far.
+long presentedFrames();
 
 // Writes what the monitor shows now to `path` as a PNG file. False with
 // `error` set (text mode, or a file that cannot be written).

@@ -184,10 +184,12 @@ TEST(Define, BodyKeepsParametersAsKeys)
 TEST(Define, CommentsNestingAndBrackets)
 {
     Symbols symbols;
-    TextStream stream("S R { SPHERE 0,0,0,R ' size\nFOR I 1,2,1 {\nA\n}\n[MOVE R,0,0]\nREM x\n}");
+    // A parameter glued to a bracket ("R]", "[R") is part of a longer token.
+    TextStream stream("S R { SPHERE 0,0,0,R ' size\nFOR I 1,2,1 {\nA\n}\n[MOVE R,0,0]\nREM x\n"
+                      "[SCALE R]\n[R\n]\n}");
     ASSERT_EQ(parseDefine(symbols.list(), stream), 0);
     EXPECT_EQ(symbols.head->body,
-              "SPHERE 0,0,0,S|R FOR I 1,2,1 {\nA\n}\n[MOVE S|R,0,0]\n");
+              "SPHERE 0,0,0,S|R FOR I 1,2,1 {\nA\n}\n[MOVE S|R,0,0]\n[SCALE R]\n[R\n]\n");
 }
 
 TEST(Define, NoParametersAndEndOfInput)

@@ -7,6 +7,7 @@
 #include "platform/core/runtime_random.h"
 #include "process/fatal.h"
 #include "process/settings.h"
+#include "tests/support/write_faults.h"
 
 namespace {
 
@@ -41,9 +42,12 @@ TEST(Precompile, StatementLines)
          "{\n{\nSPHERE 0 0 0 1 \n\n}\n{\nSPHERE 0 0 0 1 \n\n}\n\n}\n"},
         {"indented and blank body lines", "DEFINE T {\n   SPHERE 0,0,0,1\n\n\tBOX 1,1,1\n}\nT",
          "{\nSPHERE 0 0 0 1 \nBOX 1 1 1 \n\n}\n"},
-        {"parameter glued to a bracket",
-         "DEFINE M D {\nSPHERE 0,0,0,1 [MOVE D,0,0]\nBOX 1,1,1\n[SCALE D]\n}\nM 4",
+        {"parameter in a clause, apart from its brackets",
+         "DEFINE M D {\nSPHERE 0,0,0,1 [MOVE D,0,0]\nBOX 1,1,1\n[SCALE D ]\n}\nM 4",
          "{\nSPHERE 0 0 0 1 \nMOVE 4 0 0 \nBOX 1 1 1 \nSCALE 4 \n\n}\n"},
+        // "D]" is not the parameter D: the symbol D valid at the call is used.
+        {"parameter glued to a bracket stays as written",
+         "D=2\nDEFINE M D {\nBOX 1,1,1\n[SCALE D]\n}\nM 4", "{\nBOX 1 1 1 \nSCALE 2 \n\n}\n"},
         {"FOR upwards", "FOR I 1, 3, 1 {\nSPHERE I,0,0,1\n}\n",
          "SPHERE 1.0000000000 0 0 1 \nSPHERE 2.0000000000 0 0 1 \nSPHERE 3.0000000000 0 0 1 \n"},
         {"FOR downwards", "FOR I 3,1,-1 { SPHERE I,0,0,1 }",
@@ -127,6 +131,11 @@ TEST(Precompile, ErrorsShownWithLineAndFile)
          "Error in line 2 of file WORLD.WLD: Too many arguments for define."},
         {"too few arguments", "DEFINE D A, B { BOX A,B,1 }\n\nD 1",
          "Error in line 3 of file WORLD.WLD: Too few arguments for define."},
+        {"parameter glued to a closing bracket", "DEFINE M D {\nBOX 1,1,1\n[SCALE D]\n}\nM 4",
+         "Error in line 5 of file WORLD.WLD: Symbol D is undefined."},
+        {"parameter glued to an opening bracket",
+         "DEFINE RED { COLOUR 1,0,0 }\nDEFINE M C {\nBOX 1,1,1\n[C\n]\n}\nM RED",
+         "Error in line 7 of file WORLD.WLD: Symbol C is undefined."},
         {"define name in its body", "DEFINE D { BOX 1,1,1\nD }\nD",
          "Error in line 3 of file WORLD.WLD: Cannot use define name in body of definition."},
         {"DEFINE in FOR", "FOR I 1,2,1 {\nDEFINE X { }\n}",
@@ -291,6 +300,65 @@ TEST(StatementFile, ReadingDoesNotFollowALink)
     std::filesystem::create_symlink("elsewhere", folder.path() + "/world~~~.tmp");
     EXPECT_EQ(compileWorldFile(DEFAULT_COARSENESS), -1);
     EXPECT_STREQ(errorMessage, "Compile not completed. Unable to open WORLD~~~.TMP.");
+}
+
+TEST(StatementFile, AFailedWriteLeavesTheEarlierFileAndSaysWhy)
+{
+    ScratchFolder folder;
+    std::string world;
+    for (int i = 0; i < 2000; ++i)
+        world += "SPHERE " + std::to_string(i) + ",0,0,1\n";
+    folder.write("WORLD.WLD", world);
+    const int blocks = countBlockWrites([] { ASSERT_EQ(precompileWorldFile("WORLD.WLD"), 0); });
+    ASSERT_GE(blocks, 3);
+    struct Case {
+        WriteFault fault;
+        const char* reason;
+    };
+    std::vector<Case> cases;
+    for (const WriteFault& fault : writeFaults(blocks))
+        cases.push_back({fault, fault.step == dos::SafeFileStep::Close ? "close failed" : "write failed"});
+    cases.push_back({{"create", dos::SafeFileStep::Create, 1}, "cannot create a temporary file"});
+    cases.push_back({{"rename", dos::SafeFileStep::Rename, 1}, "cannot replace world~~~.tmp"});
+    for (const Case& c : cases) {
+        folder.write("world~~~.tmp", "the earlier statements");
+        const auto before = folderNames(folder.path());
+        planWriteFault(c.fault);
+        ErrorBoxRecorder recorder;
+        EXPECT_EQ(precompileWorldFile("WORLD.WLD"), -1) << c.fault.label;
+        ASSERT_EQ(recorder.shown.size(), 1u) << c.fault.label;
+        EXPECT_EQ(recorder.shown[0], std::string("Unable to write world~~~.tmp: ") + c.reason +
+                                         ": No space left on device.")
+            << c.fault.label;
+        EXPECT_EQ(folder.read("world~~~.tmp"), "the earlier statements") << c.fault.label;
+        EXPECT_EQ(folderNames(folder.path()), before) << c.fault.label;
+    }
+    dos::resetSafeFileFaults();
+}
+
+TEST(StatementFile, AFullDiskLeavesTheEarlierFile)
+{
+    SmallTmpfs disk(256 * 1024);
+    if (!disk.mounted())
+        GTEST_SKIP() << "needs root and a tmpfs mount";
+    const auto previous = std::filesystem::current_path();
+    std::filesystem::current_path(disk.path());
+    std::string world;
+    for (int i = 0; i < 2000; ++i)
+        world += "SPHERE " + std::to_string(i) + ",0,0,1\n";
+    std::ofstream("WORLD.WLD") << world;
+    std::ofstream("world~~~.tmp") << "the earlier statements";
+    disk.fill(8 * 1024);
+    {
+        ErrorBoxRecorder recorder;
+        EXPECT_EQ(precompileWorldFile("WORLD.WLD"), -1);
+        ASSERT_EQ(recorder.shown.size(), 1u);
+        EXPECT_EQ(recorder.shown[0],
+                  "Unable to write world~~~.tmp: write failed: No space left on device.");
+    }
+    EXPECT_EQ(fileBytes("world~~~.tmp"), "the earlier statements");
+    EXPECT_EQ(folderNames("."), (std::vector<std::string>{"WORLD.WLD", "filler", "world~~~.tmp"}));
+    std::filesystem::current_path(previous);
 }
 
 TEST(StatementFile, AFolderInTheWayIsReported)

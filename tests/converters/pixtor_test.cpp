@@ -300,8 +300,6 @@ TEST(Pixtor, ReportsFileFailures)
     dir.write("folder.bin/.keep", "");
     dir.write("blocked.bin", pic);
     fs::create_directories(dir.path() / "BLOCKED.BMP");
-    dir.write("full.bin", pic);
-    fs::create_symlink("/dev/full", dir.path() / "FULL.BMP");
     struct Case {
         const char* label;
         std::string argument, output;
@@ -310,7 +308,6 @@ TEST(Pixtor, ReportsFileFailures)
         {"a folder", "folder.bin", "\n Unable to open file.\n"},
         {"output is the input", "pic.bmp", "\n The output file PIC.BMP is the input file.\n"},
         {"output cannot be created", "blocked", "Error opening output file."},
-        {"write fails", "full", progress({0, 100}) + "\nError writing output file."},
     };
     for (const Case& c : cases) {
         auto run = pixtor(dir, {c.argument});

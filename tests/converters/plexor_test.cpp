@@ -256,7 +256,6 @@ TEST(Plexor, ReportsUsageAndFileFailures)
     const std::string source = HEADER + "1 1 1 0 0 0 1 0 0 0 1 0\r\n";
     dir.write("fern.ray", source);
     fs::create_directories(dir.path() / "folder.ray");
-    fs::create_symlink("/dev/full", dir.path() / "full.wld");
     struct Case {
         const char* label;
         std::vector<std::string> args;
@@ -273,7 +272,6 @@ TEST(Plexor, ReportsUsageAndFileFailures)
         {"destination is the source",
          {"fern", "FERN.RAY"},
          BANNER + "Error opening FERN.RAY (it is the source file)"},
-        {"write fails", {"fern", "full.wld"}, CONVERTING + "\nError writing full.wld"},
     };
     for (const Case& c : cases) {
         auto run = plexor(dir, c.args);

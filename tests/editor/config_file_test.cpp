@@ -8,6 +8,7 @@
 
 #include "editor/config_file.h"
 #include "tests/support/temp_folder.h"
+#include "tests/support/write_faults.h"
 #include "textkit/colours.h"
 #include "textkit/system.h"
 
@@ -217,6 +218,45 @@ TEST_F(ConfigurationTest, SaveIntoAFolderThatIsAFileFails)
     folder.write("plain", "x");
     setEditorFileFolder(folder.file("plain"));
     EXPECT_FALSE(saveConfiguration());
+}
+
+TEST_F(ConfigurationTest, AFailedSaveLeavesTheEarlierFile)
+{
+    const int blocks = countBlockWrites([] { ASSERT_TRUE(saveConfiguration()); });
+    editorConfiguration.tabWidth = 7;
+    for (const WriteFault& fault : writeFaults(blocks)) {
+        folder.write("LEditor.cfg", builtInBytes());
+        planWriteFault(fault);
+        EXPECT_FALSE(saveConfiguration()) << fault.label;
+        EXPECT_EQ(stored(), builtInBytes()) << fault.label;
+        EXPECT_EQ(folderNames(folder.path()), std::vector<std::string>{"LEditor.cfg"})
+            << fault.label;
+    }
+    dos::resetSafeFileFaults();
+}
+
+TEST_F(ConfigurationTest, ALinkAtTheFileIsReplacedAndItsTargetKept)
+{
+    folder.write("target", "keep me");
+    std::filesystem::create_symlink("target", folder.path() / "LEditor.cfg");
+    ASSERT_TRUE(saveConfiguration());
+    EXPECT_FALSE(std::filesystem::is_symlink(folder.path() / "LEditor.cfg"));
+    EXPECT_EQ(stored(), builtInBytes());
+    EXPECT_EQ(folder.read("target"), "keep me");
+}
+
+TEST_F(ConfigurationTest, AFullDiskLeavesTheEarlierFile)
+{
+    SmallTmpfs disk(64 * 1024);
+    if (!disk.mounted())
+        GTEST_SKIP() << "needs root and a tmpfs mount";
+    setEditorFileFolder(disk.path().string() + "/");
+    std::ofstream(disk.path() / "LEditor.cfg", std::ios::binary) << builtInBytes();
+    disk.fill();
+    editorConfiguration.tabWidth = 7;
+    EXPECT_FALSE(saveConfiguration());
+    EXPECT_EQ(fileBytes(disk.path() / "LEditor.cfg"), builtInBytes());
+    EXPECT_EQ(folderNames(disk.path()), (std::vector<std::string>{"LEditor.cfg", "filler"}));
 }
 
 TEST_F(ConfigurationTest, KitTakesTheOptionsThatAreItsOwn)

@@ -6,6 +6,8 @@
 
 #include "editor_fixture.h"
 #include "platform/terminal/keys.h"
+#include "platform/core/dos_file.h"
+#include "tests/support/write_faults.h"
 
 namespace {
 
@@ -15,6 +17,7 @@ using DocumentTest = EditorTest;
 
 TEST_F(DocumentTest, NewWindowsCascadeAndAnyCloseStartsAgain)
 {
+    term.setSize(100, 45); // a desktop that holds every place of the cascade whole
     ASSERT_TRUE(start());
     struct Step {
         int column;
@@ -310,6 +313,79 @@ TEST_F(DocumentTest, AFailedSaveIsReportedAndTheWindowStaysOpen)
     EXPECT_EQ(folder.read("moved/a.wld"), "A\r\n");
 }
 
+// Lines of text up to `bytes` long, with DOS line ends or with the window's.
+std::string worldText(size_t bytes, const std::string& word, const char* lineEnd = "\r\n")
+{
+    std::string text;
+    for (int i = 0; text.size() < bytes; ++i)
+        text += word + " " + std::to_string(i) + " 0 0" + lineEnd;
+    return text;
+}
+
+TEST_F(DocumentTest, AFailedSaveKeepsTheFileOnDiskWholeAndTheTextInTheWindow)
+{
+    const std::string earlier = worldText(40000, "SPHERE");
+    folder.write("scene.wld", earlier);
+    ASSERT_TRUE(start({"scene.wld"}));
+    KitWindow* d = documents().at(0);
+    const std::string typed = worldText(60000, "BOX", "\n");
+    const std::string changed = dos::toDosText(typed);
+    sendWindowMessage(d, SETTEXT, reinterpret_cast<long>(typed.c_str()), 0);
+    const std::string text = d->text;
+
+    const int blocks = countBlockWrites([&] { ASSERT_TRUE(saveDocument(d, false)); });
+    ASSERT_GE(blocks, 3);
+    for (const WriteFault& fault : writeFaults(blocks)) {
+        folder.write("scene.wld", earlier);
+        const auto before = folderNames(folder.path());
+        planWriteFault(fault);
+        d->textChanged = true;
+        term.screensSeen.clear();
+        keys({ENTER});
+        EXPECT_FALSE(saveDocument(d, false)) << fault.label;
+        EXPECT_TRUE(term.sawOnScreen("Cannot save")) << fault.label;
+        EXPECT_TRUE(term.sawOnScreen("No space left on device")) << fault.label;
+        EXPECT_EQ(folder.read("scene.wld"), earlier) << fault.label;
+        EXPECT_EQ(folderNames(folder.path()), before) << fault.label;
+        EXPECT_EQ(d->text, text) << fault.label;
+        EXPECT_TRUE(d->textChanged) << fault.label;
+    }
+    // A later save that goes through writes all of the text, and is synced.
+    dos::resetSafeFileFaults();
+    ASSERT_TRUE(saveDocument(d, false));
+    EXPECT_EQ(folder.read("scene.wld"), changed);
+    EXPECT_FALSE(d->textChanged);
+    EXPECT_EQ(dos::safeFileStepCount(dos::SafeFileStep::Sync), 1);
+}
+
+TEST_F(DocumentTest, SaveOntoAFullDiskKeepsTheFileAndALaterSaveWritesAll)
+{
+    SmallTmpfs disk(256 * 1024);
+    if (!disk.mounted())
+        GTEST_SKIP() << "needs root and a tmpfs mount";
+    const std::string earlier = worldText(20480, "SPHERE");
+    std::ofstream(disk.path() / "scene.wld", std::ios::binary) << earlier;
+    disk.fill(8 * 1024);
+    ASSERT_TRUE(start({(disk.path() / "scene.wld").string()}));
+    KitWindow* d = documents().at(0);
+    const std::string typed = worldText(60000, "BOX", "\n");
+    const std::string changed = dos::toDosText(typed);
+    sendWindowMessage(d, SETTEXT, reinterpret_cast<long>(typed.c_str()), 0);
+    d->textChanged = true;
+
+    keys({ENTER});
+    EXPECT_FALSE(saveDocument(d, false));
+    EXPECT_TRUE(term.sawOnScreen("No space left on device"));
+    EXPECT_EQ(fileBytes(disk.path() / "scene.wld"), earlier);
+    EXPECT_EQ(folderNames(disk.path()), (std::vector<std::string>{"filler", "scene.wld"}));
+    EXPECT_TRUE(d->textChanged);
+
+    fs::remove(disk.path() / "filler");
+    ASSERT_TRUE(saveDocument(d, false));
+    EXPECT_EQ(fileBytes(disk.path() / "scene.wld"), changed);
+    EXPECT_FALSE(d->textChanged);
+}
+
 TEST_F(DocumentTest, SaveAsIntoAReadOnlyFolderIsReported)
 {
     if (::geteuid() == 0)
@@ -321,11 +397,12 @@ TEST_F(DocumentTest, SaveAsIntoAReadOnlyFolderIsReported)
     term.typeText("SPHERE");
     keys({ALT_F, 'a', SHIFT_END});
     term.typeText("locked/new.wld\n");
-    keys({ENTER});
+    keys({ENTER, ESC}); // the dialog says so and stays; Esc leaves it
     ASSERT_TRUE(run());
     EXPECT_TRUE(term.sawOnScreen("Cannot save"));
     EXPECT_FALSE(d->closed);
     EXPECT_TRUE(d->textChanged);
+    EXPECT_EQ(d->title, "Untitled") << "the document keeps its name";
     fs::permissions(folder.path() / "locked", fs::perms::owner_all);
 }
 

@@ -13,6 +13,7 @@
 #include "editor/config_file.h"
 #include "editor/editor_app.h"
 #include "platform/terminal/fake_terminal.h"
+#include "tests/support/kit_script.h"
 #include "tests/support/temp_folder.h"
 #include "textkit/internal.h"
 
@@ -29,22 +30,10 @@ public:
                 return {};
             --keysForPolls;
         }
-        if (wait == Wait::Yes)
-            screensSeen.push_back(screenText());
         return FakeTerminal::readEvent(wait);
-    }
-    // True when some screen that waited for a key showed `text`.
-    bool sawOnScreen(std::string_view text) const
-    {
-        for (const std::string& s : screensSeen)
-            if (s.find(text) != std::string::npos)
-                return true;
-        return false;
     }
     // How many keys a poll may still take.
     int keysForPolls = 0;
-    // Every screen shown while the kit waited for a key.
-    std::vector<std::string> screensSeen;
 };
 
 class EditorTest : public ::testing::Test {
@@ -88,26 +77,11 @@ protected:
 
     // Handles the scripted input until it is used up; answers whether the
     // editor is still running.
-    bool run()
-    {
-        int result = 1;
-        while (!term.scriptEmpty() && (result = dispatchMessages()) != 0) {
-        }
-        kit::updateScreen();
-        return result != 0 && applicationWindow != nullptr;
-    }
+    bool run() { return dispatchUntilScriptEnds(term) != 0 && applicationWindow != nullptr; }
 
-    void keys(std::initializer_list<int> list)
-    {
-        for (int k : list)
-            term.pushKey(k);
-    }
+    void keys(std::initializer_list<int> list) { queueKeys(term, list); }
 
-    std::string screen()
-    {
-        kit::updateScreen();
-        return term.screenText();
-    }
+    std::string screen() { return screenOf(term); }
 
     std::vector<KitWindow*> documents() const
     {

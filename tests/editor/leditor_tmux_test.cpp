@@ -7,6 +7,7 @@
 #include <fstream>
 #include <string>
 #include <unistd.h>
+#include <vector>
 
 #include "tests/support/temp_folder.h"
 #include "tests/support/tmux_session.h"
@@ -54,6 +55,147 @@ TEST(LeditorInTmux, EditsAWorldFileAndSavesItOnExit)
     tmux.send("y");
     ASSERT_TRUE(tmux.waitForEnd()) << tmux.capture();
     EXPECT_EQ(folder.read("WORLD.WLD"), "LIGHT 5 5 5\r\nSPHERE 1 2 3\r\nBOX 0 0 0\r\n");
+}
+
+// The width of a captured row in cells (UTF-8 characters).
+int cellsIn(const std::string& row)
+{
+    int n = 0;
+    for (unsigned char c : row)
+        n += (c & 0xC0) != 0x80;
+    return n;
+}
+
+// Waits until the editor has drawn itself at the pane's new size: the first
+// row of the desktop then ends with the right frame edge in the last column.
+bool waitForLayout(TmuxSession& tmux, int columns, std::string& screen)
+{
+    for (int i = 0; i < 200; ++i) {
+        screen = tmux.capture();
+        size_t start = screen.find('\n');
+        start = start == std::string::npos ? start : screen.find('\n', start + 1);
+        if (start == std::string::npos)
+            continue;
+        ++start;
+        const std::string row = screen.substr(start, screen.find('\n', start) - start);
+        if (row.find("\u2591") != std::string::npos && cellsIn(row) == columns &&
+            row.rfind("\u2502") == row.size() - 3)
+            return true;
+        usleep(50 * 1000);
+    }
+    return false;
+}
+
+// A frame, shade or block character of the editor's screen.
+bool holdsEditorCharacters(const std::string& text)
+{
+    for (const char* c : {"\u2502", "\u2500", "\u2550", "\u2551", "\u2591", "\u2592", "\u2588"})
+        if (text.find(c) != std::string::npos)
+            return true;
+    return false;
+}
+
+// Leaving the editor gives the shell its screen back, at the size the pane
+// was resized to while the editor ran: what the shell printed before, then
+// what it printed after, and nothing of the editor, in the pane or in its
+// scroll-back.
+TEST(LeditorInTmux, GivesTheShellItsScreenBackAfterResizes)
+{
+    if (!TmuxSession::available())
+        GTEST_SKIP() << "tmux is not installed";
+    struct Step {
+        const char* command;
+        int columns; // of the editor's pane afterwards
+    };
+    struct Case {
+        const char* name;
+        std::vector<Step> before; // before the editor starts
+        std::vector<Step> resizes;
+    };
+    const Case cases[] = {
+        {"window", {}, {{"resize-window -x 60 -y 14", 60}, {"resize-window -x 100 -y 30", 100}}},
+        {"pane",
+         {{"split-window -d -h -l 40 'exec sleep 600'", 39}},
+         {{"resize-pane -t 0 -x 30", 30}, {"resize-pane -t 0 -x 70", 70}}},
+    };
+    for (const Case& c : cases) {
+        TempFolder folder;
+        TmuxSession tmux("leditor_resize_" + std::string(c.name) + "_" +
+                         std::to_string(::getpid()));
+        // The editor starts at Enter, once the pane has its size.
+        ASSERT_TRUE(tmux.start(folder.path().string(),
+                               "sh -c \"seq 1 40; echo BEFORE; read go; " LEDITOR_PATH
+                               "; echo AFTER; exec sleep 600\"",
+                               80, 25));
+        std::string screen;
+        ASSERT_TRUE(tmux.waitFor("BEFORE", screen)) << screen;
+        for (const Step& s : c.before)
+            ASSERT_TRUE(tmux.command(s.command)) << s.command;
+        tmux.send("Enter");
+        ASSERT_TRUE(tmux.waitFor("Lumo Editor", screen)) << screen;
+        for (const Step& s : c.resizes) {
+            ASSERT_TRUE(tmux.command(s.command)) << s.command;
+            ASSERT_TRUE(waitForLayout(tmux, s.columns, screen))
+                << c.name << " " << s.command << "\n"
+                << screen;
+        }
+        keep(std::string("e2e_resized_") + c.name + ".txt", screen);
+        tmux.send("M-x");
+        ASSERT_TRUE(tmux.waitFor("Exit?", screen)) << screen;
+        tmux.send("y");
+        ASSERT_TRUE(tmux.waitFor("AFTER", screen)) << screen;
+        keep(std::string("e2e_after_resize_") + c.name + ".txt", screen);
+        EXPECT_FALSE(holdsEditorCharacters(screen)) << c.name << "\n" << screen;
+        // The empty line is the Enter that started the editor.
+        EXPECT_NE(screen.find("\nBEFORE\n\nAFTER\n"), std::string::npos)
+            << c.name << ": AFTER follows BEFORE\n"
+            << screen;
+        const std::string all = tmux.capture(true);
+        EXPECT_FALSE(holdsEditorCharacters(all)) << c.name << " scroll-back\n" << all;
+        EXPECT_EQ(all.find("1\n2\n3\n"), 0u) << "the earlier output is kept\n" << all;
+    }
+}
+
+// Open and Save as in a real terminal: the name field starts with "*.*"
+// selected, so a typed name replaces it; a wildcard lists what matches.
+TEST(LeditorInTmux, OpenAndSaveAsTakeTypedNames)
+{
+    if (!TmuxSession::available())
+        GTEST_SKIP() << "tmux is not installed";
+    TempFolder folder;
+    folder.write("WORLD.WLD", "SPHERE 1 2 3\r\n");
+    folder.write("BOX.WLD", "BOX 0 0 0\r\n");
+    folder.write("notes.txt", "notes\r\n");
+    TmuxSession tmux("leditor_fields_" + std::to_string(::getpid()));
+    ASSERT_TRUE(tmux.start(folder.path().string(), LEDITOR_PATH, 80, 25));
+    std::string screen;
+    ASSERT_TRUE(tmux.waitFor("Lumo Editor", screen)) << screen;
+
+    tmux.send("M-f o");
+    ASSERT_TRUE(tmux.waitFor("notes.txt", screen)) << screen;
+    EXPECT_NE(screen.find("Open File"), std::string::npos) << screen;
+    tmux.send("WORLD.WLD Enter");
+    ASSERT_TRUE(tmux.waitFor("\u2551SPHERE 1 2 3", screen)) << screen;
+    EXPECT_NE(screen.find("WORLD.WLD"), std::string::npos) << screen;
+    keep("e2e_open_typed.txt", screen);
+
+    tmux.send("M-f a");
+    ASSERT_TRUE(tmux.waitFor("Save As", screen)) << screen;
+    ASSERT_TRUE(tmux.waitFor("notes.txt", screen)) << screen;
+    tmux.send("'*.WLD' Enter");
+    ASSERT_TRUE(tmux.waitUntilGone("notes.txt", screen)) << screen;
+    EXPECT_NE(screen.find("BOX.WLD"), std::string::npos) << screen;
+    keep("e2e_saveas_listed.txt", screen);
+    tmux.send("NEW.WLD Enter");
+    ASSERT_TRUE(tmux.waitUntilGone("Save As", screen)) << screen;
+    ASSERT_TRUE(tmux.waitFor("NEW.WLD", screen)) << screen;
+    EXPECT_EQ(folder.read("NEW.WLD"), "SPHERE 1 2 3\r\n");
+    EXPECT_EQ(folder.read("WORLD.WLD"), "SPHERE 1 2 3\r\n");
+
+    tmux.send("M-x");
+    ASSERT_TRUE(tmux.waitFor("Exit?", screen)) << screen;
+    tmux.send("y");
+    ASSERT_TRUE(tmux.waitForEnd()) << tmux.capture();
 }
 
 } // namespace

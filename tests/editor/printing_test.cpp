@@ -6,6 +6,9 @@
 
 #include "editor_fixture.h"
 #include "platform/terminal/keys.h"
+#include "tests/support/write_faults.h"
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -174,20 +177,92 @@ TEST_F(PrintingTest, OnlyTheSevenPortsPrintAndOnlyIntoTheirSpoolFiles)
 
 TEST_F(PrintingTest, ASpoolFileThatIsNoPlainFileIsNotOpened)
 {
-    folder.write("target.txt", "keep me");
-    fs::create_symlink(folder.path() / "target.txt", folder.path() / "Lpt1.PRN");
     fs::create_directory(folder.path() / "Lpt2.PRN");
+    ASSERT_EQ(::mkfifo((folder.path() / "Lpt3.PRN").c_str(), 0600), 0);
     ASSERT_TRUE(start());
     KitWindow* doc = newDocument(app);
     sendWindowMessage(doc, SETTEXT, reinterpret_cast<long>("SPHERE"), 0);
-    for (const char* port : {"Lpt1", "Lpt2"}) {
+    for (const char* port : {"Lpt2", "Lpt3"}) {
         setPrinterPortName(editorConfiguration, port);
         term.screensSeen.clear();
         keys({ENTER});
         printDocument(doc);
         EXPECT_TRUE(term.sawOnScreen("Cannot open printer file")) << port;
     }
+    EXPECT_TRUE(fs::is_fifo(folder.path() / "Lpt3.PRN"));
+}
+
+TEST_F(PrintingTest, ALinkAtTheSpoolFileIsReplacedAndItsTargetKept)
+{
+    folder.write("target.txt", "keep me");
+    fs::create_symlink(folder.path() / "target.txt", folder.path() / "Lpt1.PRN");
+    ASSERT_TRUE(start());
+    KitWindow* doc = newDocument(app);
+    sendWindowMessage(doc, SETTEXT, reinterpret_cast<long>("SPHERE"), 0);
+    setPrinterPortName(editorConfiguration, "Lpt1");
+    keys({'n'});
+    printDocument(doc);
+    EXPECT_FALSE(fs::is_symlink(folder.path() / "Lpt1.PRN"));
+    EXPECT_EQ(folder.read("Lpt1.PRN"), "      SPHERE");
     EXPECT_EQ(folder.read("target.txt"), "keep me");
+}
+
+// The editor with a document whose spool file takes several blocks, and
+// Lpt1 chosen.
+class LongPrintTest : public PrintingTest {
+protected:
+    KitWindow* startWithALongDocument()
+    {
+        if (!start())
+            return nullptr;
+        KitWindow* doc = newDocument(app);
+        for (int i = 0; i < 6; ++i)
+            text += sampleText();
+        sendWindowMessage(doc, SETTEXT, reinterpret_cast<long>(text.c_str()), 0);
+        setPrinterPortName(editorConfiguration, "Lpt1");
+        return doc;
+    }
+    std::string text;
+};
+
+TEST_F(LongPrintTest, AFailedWriteLeavesTheEarlierSpoolFile)
+{
+    KitWindow* doc = startWithALongDocument();
+    ASSERT_TRUE(doc);
+    const int blocks = countBlockWrites([&] {
+        keys({'n'});
+        printDocument(doc);
+    });
+    ASSERT_GE(blocks, 3);
+    for (const WriteFault& fault : writeFaults(blocks)) {
+        folder.write("Lpt1.PRN", "the earlier spool file");
+        const auto before = folderNames(folder.path());
+        planWriteFault(fault);
+        term.screensSeen.clear();
+        keys({'n', ENTER});
+        printDocument(doc);
+        EXPECT_TRUE(term.sawOnScreen("Cannot write the printer file")) << fault.label;
+        EXPECT_EQ(folder.read("Lpt1.PRN"), "the earlier spool file") << fault.label;
+        EXPECT_EQ(folderNames(folder.path()), before) << fault.label;
+    }
+}
+
+TEST_F(LongPrintTest, PrintingOntoAFullDiskLeavesTheEarlierSpoolFile)
+{
+    SmallTmpfs disk(256 * 1024);
+    if (!disk.mounted())
+        GTEST_SKIP() << "needs root and a tmpfs mount";
+    fs::current_path(disk.path());
+    std::ofstream("Lpt1.PRN") << "the earlier spool file";
+    disk.fill(4096);
+    KitWindow* doc = startWithALongDocument();
+    ASSERT_TRUE(doc);
+    keys({'n', ENTER});
+    printDocument(doc);
+    EXPECT_TRUE(term.sawOnScreen("Cannot write the printer file"));
+    EXPECT_EQ(fileBytes("Lpt1.PRN"), "the earlier spool file");
+    EXPECT_EQ(folderNames("."), (std::vector<std::string>{"Lpt1.PRN", "filler"}));
+    fs::current_path(folder.path());
 }
 
 TEST_F(PrintingTest, PrinterPortNamesAreFoundIgnoringCase)

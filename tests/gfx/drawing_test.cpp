@@ -436,6 +436,19 @@ TEST(DrawingPlanar, PixelsImagesAndClearsUseThePlanes)
         clearScreen();
         EXPECT_EQ(getPixel(9, 7), 0);
         EXPECT_EQ(getPixel(20, 10), 0);
+
+        // The planar clear works in whole plane bytes of four pixels: with
+        // columns 3..13 it zeroes bytes 0..2 (pixels 0..11) of each row but
+        // the bottom one, pixel 2 left of the clip included, 12 and 13 not.
+        fillRect(0, 0, 20, 10, 5);
+        setClipRect(3, 2, 14, 7);
+        clearClipRect();
+        setClipRect(0, 0, screenWidth, screenHeight);
+        for (int16_t y = 0; y <= 10; ++y)
+            for (int16_t x = 0; x <= 20; ++x) {
+                const bool cleared = y >= 2 && y <= 5 && x <= 11;
+                ASSERT_EQ(getPixel(x, y), cleared ? 0 : 5) << x << "," << y;
+            }
     }
 }
 

@@ -1,6 +1,7 @@
 #include "gfx/ems.h"
 
 #include "platform/core/ems_manager.h"
+#include "tests/support/expanded_memory.h"
 
 #include <cstring>
 #include <gtest/gtest.h>
@@ -16,14 +17,7 @@ protected:
     void SetUp() override { start(64); }
     void TearDown() override { emm::installManager(0); }
 
-    static void start(int totalPages)
-    {
-        emm::installManager(totalPages);
-        emsPresent = 0;
-        emsFrame = nullptr;
-        emsPageCount = 0;
-        emsPageCountValid = 0;
-    }
+    static void start(int totalPages) { resetEms(totalPages); }
 };
 
 } // namespace

@@ -1,6 +1,8 @@
-#include "screen_fixture.h"
+#include "tests/support/screen_fixture.h"
 
+#include <algorithm>
 #include <cstring>
+#include <memory>
 
 #include "gfx/boxes.h"
 #include "gfx/font.h"
@@ -131,6 +133,125 @@ TEST_F(BoxTest, AnErrorBoxSplitsOnlyOnAWideScreen)
     EXPECT_GT(lit(lineTwo), 20);
     hideMouseCursor(); // window operations show the pointer
     EXPECT_EQ(screenDifference(wholeScreen(), before), "");
+}
+
+// A message wider than the screen (or whose second line would leave its box)
+// is wrapped at blanks: the box lies on the screen, hugs its longest line,
+// holds every pixel of the text, and closing it leaves the screen as it was.
+TEST_F(BoxTest, AnOverWideMessageWrapsAtBlanksInsideItsBox)
+{
+    constexpr int16_t TEXT = 250; // a colour neither the pattern nor the box uses
+    const std::string name60 = std::string(56, 'N').replace(0, 10, "SCENE_OF_A") + ".WLD";
+    ASSERT_EQ(name60.size(), 60u);
+    const std::string word100(100, 'W');
+    const std::string endless = [] {
+        std::string text;
+        for (int i = 0; i < 400; ++i)
+            text += "word ";
+        return text;
+    }();
+    struct Case {
+        const char* what;
+        int16_t mode;
+        bool error; // an ErrorBox, else a MessageBox
+        std::string message;
+        std::vector<std::string> lines; // empty: not compared
+    };
+    const Case cases[] = {
+        {"a compile error naming a 60-character file at 640",
+         0x101,
+         true,
+         "Error in line 3 of file " + name60 + ": Symbol FOO is undefined.",
+         {"Error in line 3 of file", name60 + ":", "Symbol FOO is undefined."}},
+        {"news too long for 640",
+         0x101,
+         false,
+         "There were errors in " + name60 + " during pre-compile.",
+         {"There were errors in", name60 + " during", "pre-compile."}},
+        {"a word longer than a line is cut",
+         0x101,
+         true,
+         "File " + word100 + " is bad.",
+         {"File", word100.substr(0, 63), word100.substr(63) + " is bad."}},
+        {"a second line that would leave its box at 1024",
+         0x105,
+         true,
+         "Error in line 3 of file WORLD.WLD: Symbol A_SYMBOL_OF_SOME_LENGTH is undefined.",
+         {"Error in line 3 of file WORLD.WLD: Symbol A_SYMBOL_OF_SOME_LENGTH is undefined."}},
+        {"a message wider than 1024",
+         0x105,
+         true,
+         "Error in line 3 of file " + name60 + ": Symbol " + name60 + " is undefined.",
+         {"Error in line 3 of file " + name60 + ": Symbol", name60 + " is undefined."}},
+        {"more lines than the screen holds", 0x101, true, endless, {}},
+    };
+    for (const Case& c : cases) {
+        shutdownWindowSystem();
+        setGraphicsMode(CHIP_VESA, c.mode);
+        initWindowSystem();
+        mouseX = mouseY = 0; // the pointer away from the text
+        paintPattern();
+        hideMouseCursor();
+        auto before = wholeScreen();
+        std::vector<uint8_t> shown;
+        host::setScreenshotHook([&](const std::string&) {
+            shown = wholeScreen();
+            return true;
+        });
+        play("screenshot open\nkey Enter\n");
+        WindowData rect(0, 0, 0, 0);
+        {
+            std::unique_ptr<SaveWindow> box;
+            int16_t x = static_cast<int16_t>(screenWidth / 2);
+            int16_t y = static_cast<int16_t>(screenHeight / 2);
+            if (c.error)
+                box = std::make_unique<ErrorBox>(x, y, c.message.c_str(), TEXT);
+            else
+                box = std::make_unique<MessageBox>(x, y, c.message.c_str(), TEXT);
+            rect = *box;
+        }
+        hideMouseCursor(); // window operations show the pointer
+        EXPECT_EQ(screenDifference(wholeScreen(), before), "") << c.what;
+        ASSERT_EQ(shown.size(), before.size()) << c.what;
+        EXPECT_GE(rect.x1, 0) << c.what;
+        EXPECT_GE(rect.y1, 0) << c.what;
+        EXPECT_LE(rect.x2, screenWidth) << c.what;
+        EXPECT_LE(rect.y2, screenHeight) << c.what;
+
+        // Every pixel of the text lies inside the frame; the widest line
+        // reaches near the right side.
+        int left = screenWidth, right = -1, top = screenHeight, bottom = -1;
+        for (size_t i = 0; i < shown.size(); ++i) {
+            if (shown[i] != TEXT)
+                continue;
+            int px = static_cast<int>(i % static_cast<size_t>(screenWidth));
+            int py = static_cast<int>(i / static_cast<size_t>(screenWidth));
+            left = std::min(left, px), right = std::max(right, px);
+            top = std::min(top, py), bottom = std::max(bottom, py);
+        }
+        ASSERT_GE(right, 0) << c.what << ": no text";
+        EXPECT_GE(left, rect.x1 + 5) << c.what;
+        EXPECT_LT(right, rect.x2 - 5) << c.what;
+        EXPECT_GE(top, rect.y1 + 5) << c.what;
+        EXPECT_LT(bottom, rect.y2 - 5) << c.what;
+        EXPECT_LE(rect.x2 - right, 40) << c.what << ": the box is wider than its longest line";
+
+        if (c.lines.empty())
+            continue;
+        // The text is the expected lines, 15 pixels apart at font size 2,
+        // from where a box's single line starts.
+        int16_t textX = static_cast<int16_t>(rect.x1 + (c.error ? 107 : 17));
+        clearViewport();
+        setFontSize(2);
+        for (size_t i = 0; i < c.lines.size(); ++i)
+            drawText(textX, static_cast<int16_t>(rect.y1 + 20 + 15 * i), c.lines[i].c_str(), TEXT);
+        setFontSize(1);
+        auto expected = wholeScreen();
+        int wrong = 0;
+        for (size_t i = 0; i < shown.size(); ++i)
+            wrong += (shown[i] == TEXT) != (expected[i] == TEXT);
+        EXPECT_EQ(wrong, 0) << c.what << ": the lines drawn differ from the expected ones";
+    }
 }
 
 } // namespace

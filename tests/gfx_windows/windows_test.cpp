@@ -1,4 +1,4 @@
-#include "screen_fixture.h"
+#include "tests/support/screen_fixture.h"
 
 #include <typeinfo>
 #include <unistd.h>
@@ -403,9 +403,7 @@ TEST(SavedAreaDeath, RunningOutOfStoreOrMappingEndsTheProgramWithItsMessage)
             {
                 dup2(STDERR_FILENO, STDOUT_FILENO); // the last line goes to standard output
                 std::atexit(reportExitError);
-                emm::installManager(64);
-                emsPresent = 0;
-                initEms();
+                startEms(64);
                 setGraphicsMode(CHIP_VESA, 0x101);
                 emm::refuseNext(c.refused, 1);
                 SaveWindowBase saved(0, 0, 100, 100);

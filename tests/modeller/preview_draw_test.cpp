@@ -14,6 +14,7 @@
 #include "platform/core/ems_manager.h"
 #include "platform/video/video_services.h"
 #include "scene/polygon_world.h"
+#include "tests/support/expanded_memory.h"
 
 namespace {
 
@@ -28,12 +29,7 @@ protected:
         ::setenv("LUMO_DISPLAY", "headless", 1);
         pc::installVideoCard(CHIP_VESA);
         setGraphicsMode(CHIP_VESA, 0x101);
-        emm::installManager(16);
-        emsPresent = 0;
-        emsFrame = nullptr;
-        emsPageCount = 0;
-        emsPageCountValid = 0;
-        initEms();
+        startEms(16);
         ASSERT_NE(emsFrame, nullptr);
         chunk =
             new PolygonWorld(200, 50, FOCAL_LENGTH, allocEmsPages(PREVIEW_CHUNK_PAGES), emsFrame);

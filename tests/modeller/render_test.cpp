@@ -8,6 +8,7 @@
 #include "modeller/render_command.h"
 #include "modeller/view.h"
 #include "tracer/camera.h"
+#include "tests/support/write_faults.h"
 
 namespace {
 
@@ -242,6 +243,48 @@ TEST(Render, ALightOnAPlaneRendersWithEveryRendererAndLumoQuitsNormally)
             for (int x = 0; x < 100; ++x)
                 ASSERT_EQ(p.sample(x, y, 1), 1024) << name << " at " << x << "," << y;
     }
+}
+
+TEST(Render, ARenderOntoAFullDiskLeavesTheEarlierPictureAndSaysSo)
+{
+    LumoSession session("render_full_disk");
+    session.write("WORLD.WLD", SPHERE_WORLD);
+    SmallTmpfs disk(256 * 1024, session.path("disk"));
+    if (!disk.mounted())
+        GTEST_SKIP() << "needs root and a tmpfs mount";
+    session.write("disk/pic.bin", "an earlier picture");
+    disk.fill(4096);
+    ScriptBuilder script;
+    script.park().compile().shot("compiled");
+    script.renderDialog(Choice().named("disk/pic")).closeRender().shot("error_box").keys("Enter");
+    script.park().shot("after");
+    LumoRun run = session.run(script.quit());
+    EXPECT_EQ(run.status, 0) << run.errors;
+    EXPECT_EQ(session.read("disk/pic.bin"), "an earlier picture");
+    EXPECT_EQ(folderNames(disk.path()), (std::vector<std::string>{"filler", "pic.bin"}));
+    Screenshot box = session.shot("error_box");
+    EXPECT_GT(box.count(RED, 0, 190, 639, 290), 300);
+    EXPECT_GT(box.count(WHITE, 60, 200, 600, 230), 50);
+    EXPECT_EQ(session.shot("compiled").differences(session.shot("after"), 0, 0, 639, 479), 0);
+}
+
+TEST(Render, ALinkAtThePictureNameIsReplacedAndItsTargetKept)
+{
+    LumoSession session("render_link");
+    session.write("WORLD.WLD", SPHERE_WORLD);
+    session.write("target", "keep me");
+    std::filesystem::create_symlink("target", session.path("out.bin"));
+    ScriptBuilder script;
+    script.park().compile();
+    script.renderDialog(Choice().named("out")).closeRender();
+    LumoRun run = session.run(script.quit());
+    EXPECT_EQ(run.status, 0) << run.errors;
+    EXPECT_FALSE(std::filesystem::is_symlink(session.path("out.bin")));
+    PictureFile p;
+    ASSERT_TRUE(p.load(session.path("out.bin")));
+    EXPECT_EQ(p.rows, 100);
+    expectSphere(p, "out.bin");
+    EXPECT_EQ(session.read("target"), "keep me");
 }
 
 } // namespace

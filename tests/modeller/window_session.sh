@@ -25,7 +25,7 @@ file_size() { stat -c %s "$1" 2>/dev/null || echo 0; }
 export ASAN_OPTIONS="${ASAN_OPTIONS:-}:detect_leaks=0"
 LUMO_DISPLAY=window "$lumo" > output.txt 2> errors.txt &
 pid=$!
-wid=$(timeout 20 xdotool search --sync --name '^Lumo$' | head -1)
+wid=$(timeout 20 xdotool search --sync --name '^LUMO$' | head -1)
 if [ -z "$wid" ]; then
     echo "window_session: no window" >&2
     kill "$pid"

@@ -1,5 +1,7 @@
 #include "input_fixture.h"
 
+#include <vector>
+
 using dos::MouseRegisters;
 
 namespace {
@@ -98,6 +100,61 @@ TEST_F(MouseDriverTest, PressAndReleaseCountsKeepThePositionOfTheLastOne)
     EXPECT_EQ(call(0x05, 1).bx, 1);
     EXPECT_EQ(call(0x06, 1).bx, 0);
     EXPECT_EQ(call(0x05, 7).bx, 0) << "no such button";
+}
+
+// A tap: the button goes down and up between two calls of the program; the
+// first call that reports the state sees it down, so no poll misses it.
+TEST_F(MouseDriverTest, EveryCallThatReportsTheStateShowsATapOnce)
+{
+    // Functions 05h and 06h report the state in AX, as 03h does in BX.
+    for (uint16_t function : {0x05, 0x06}) {
+        call(0x00);
+        host::mouseButton(1, true);
+        host::mouseButton(1, false);
+        EXPECT_EQ(call(function, 0).ax, 2) << "function " << function;
+        EXPECT_EQ(call(0x03).bx, 0) << "function " << function;
+        call(0x05, 1);
+        call(0x06, 1);
+    }
+    // Motion counters report no buttons, and leave the tap to be seen.
+    host::mouseButton(0, true);
+    host::mouseButton(0, false);
+    call(0x0B);
+    EXPECT_EQ(call(0x03).bx, 1);
+}
+
+TEST_F(MouseDriverTest, TapsAndHeldPressesBetweenPollsKeepTheirCountsAndTheLastState)
+{
+    struct Case {
+        const char* name;
+        std::vector<bool> events; // button 0 down (true) or up, in order, between two polls
+        uint16_t firstPoll, secondPoll;
+        uint16_t presses, releases;
+    };
+    const Case cases[] = {
+        {"tap", {true, false}, 1, 0, 1, 1},
+        {"tap then press", {true, false, true}, 1, 1, 2, 1},
+        {"two taps", {true, false, true, false}, 1, 0, 2, 2},
+        {"press only", {true}, 1, 1, 1, 0},
+        {"release of a press already seen", {false}, 0, 0, 0, 1},
+    };
+    for (const Case& c : cases) {
+        call(0x00);
+        if (c.events.front() == false) {
+            host::mouseButton(0, true);
+            call(0x03); // the press was seen
+            call(0x05, 0);
+        }
+        for (bool down : c.events)
+            host::mouseButton(0, down);
+        EXPECT_EQ(call(0x03).bx, c.firstPoll) << c.name;
+        EXPECT_EQ(call(0x03).bx, c.secondPoll) << c.name;
+        EXPECT_EQ(call(0x05, 0).bx, c.presses) << c.name;
+        EXPECT_EQ(call(0x06, 0).bx, c.releases) << c.name;
+        host::mouseButton(0, false);
+        call(0x03);
+        call(0x06, 0);
+    }
 }
 
 TEST_F(MouseDriverTest, WithoutADriverEveryOutputReadsAsZero)

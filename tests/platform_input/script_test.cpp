@@ -2,6 +2,8 @@
 
 #include <cstdlib>
 #include <fstream>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <vector>
 
 #include "platform/input/script_source.h"
@@ -215,6 +217,26 @@ TEST(ScriptRun, AnInvalidScriptEndsTheRunBeforeItStarts)
                 ::testing::ExitedWithCode(host::EXIT_INPUT_FAILED), "line 2: unknown command");
     EXPECT_EXIT(host::loadScriptInputSource(path + ".missing"),
                 ::testing::ExitedWithCode(host::EXIT_INPUT_FAILED), "cannot read the input script");
+}
+
+TEST(ScriptRun, AScriptThatCannotBeReadIsRefusedWithItsNameAndTheReason)
+{
+    std::string folder = std::string(LUMO_BINARY_DIR) + "/tests/platform_input/script-folder";
+    ::mkdir(folder.c_str(), 0755);
+    EXPECT_EXIT(host::loadScriptInputSource(folder),
+                ::testing::ExitedWithCode(host::EXIT_INPUT_FAILED),
+                "cannot read the input script .*script-folder: it is a folder");
+
+    // Permissions do not hold for root.
+    if (::geteuid() == 0)
+        return;
+    std::string locked = std::string(LUMO_BINARY_DIR) + "/tests/platform_input/locked.script";
+    std::ofstream(locked) << "key a\n";
+    ::chmod(locked.c_str(), 0);
+    EXPECT_EXIT(host::loadScriptInputSource(locked),
+                ::testing::ExitedWithCode(host::EXIT_INPUT_FAILED),
+                "cannot read the input script .*locked.script: Permission denied");
+    ::chmod(locked.c_str(), 0644);
 }
 
 TEST(NoInput, AHeadlessRunWithoutAScriptEndsAtItsFirstWait)

@@ -1,6 +1,7 @@
 // The monitor: scan-out of each pixel form and the PNG screenshot, read back
 // with libpng's own decoder.
 
+#include "card_calls.h"
 #include "platform/video/presenter.h"
 #include "platform/video/scan_out.h"
 #include "platform/video/video_card.h"
@@ -14,22 +15,6 @@
 namespace {
 
 const bool headless = (setenv("LUMO_DISPLAY", "headless", 1), true);
-
-void setMode(uint16_t ax, uint16_t bx = 0)
-{
-    pc::Registers regs;
-    regs.ax = ax;
-    regs.bx = bx;
-    pc::int10(regs);
-}
-
-void setDac(uint8_t index, uint8_t r, uint8_t g, uint8_t b)
-{
-    pc::outb(0x3C8, index);
-    pc::outb(0x3C9, r);
-    pc::outb(0x3C9, g);
-    pc::outb(0x3C9, b);
-}
 
 const uint8_t* pixelOf(const pc::Frame& frame, int x, int y)
 {

@@ -11,11 +11,10 @@
 
 #include <gtest/gtest.h>
 
-#include "gfx/ems.h"
-#include "platform/core/ems_manager.h"
 #include "scene/polygon_world.h"
 #include "scene/primitive_base.h"
 #include "scene/vector3.h"
+#include "tests/support/expanded_memory.h"
 
 inline std::ostream& operator<<(std::ostream& out, const Vector3& v)
 {
@@ -99,16 +98,4 @@ inline void expectHit(PrimitiveBase& object, const RayCase& c)
         EXPECT_NEAR(t2, c.t2, 1e-12) << c.name;
         EXPECT_TRUE(near(n2, c.normal2, 1e-12)) << c.name;
     }
-}
-
-// Starts the expanded-memory layer over a fresh emulated manager of `pages`
-// pages (0: none).
-inline void startEms(int pages)
-{
-    emm::installManager(pages);
-    emsPresent = 0;
-    emsFrame = nullptr;
-    emsPageCount = 0;
-    emsPageCountValid = 0;
-    initEms();
 }

@@ -27,12 +27,17 @@ public:
                     command + "'") == 0;
     }
     void send(const std::string& keys) { tmux("send-keys " + keys); }
+    // Any other tmux command on the session: "resize-window -x 60 -y 14".
+    bool command(const std::string& arguments) { return tmux(arguments) == 0; }
     bool running() { return tmux("has-session 2>/dev/null") == 0; }
 
-    std::string capture()
+    // The active pane as shown; with `history`, its scroll-back above it.
+    std::string capture(bool history = false)
     {
         std::string out;
-        FILE* pipe = ::popen(("tmux -L " + socket_ + " capture-pane -p 2>/dev/null").c_str(), "r");
+        const std::string from = history ? " -S -" : "";
+        FILE* pipe = ::popen(
+            ("tmux -L " + socket_ + " capture-pane -p" + from + " 2>/dev/null").c_str(), "r");
         if (!pipe)
             return out;
         std::array<char, 4096> buffer;

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -157,9 +158,22 @@ protected:
     }
 };
 
+// The dialogs open with "*.*" selected in the name field: what the user
+// types replaces it.
+TEST_F(FileDialogTest, ATypedNameReplacesThePatternAndEnterChoosesIt)
+{
+    term.typeText("b.wld\n");
+    std::string chosen;
+    EXPECT_TRUE(openFileDialog("*.*", chosen));
+    EXPECT_EQ(chosen, "b.wld");
+    term.typeText("new.wld\n");
+    EXPECT_TRUE(saveAsFileDialog("*.*", nullptr, chosen));
+    EXPECT_EQ(chosen, "new.wld");
+    EXPECT_TRUE(term.scriptEmpty());
+}
+
 TEST_F(FileDialogTest, ListsFilesAndDirectoriesAndReturnsTheChosenName)
 {
-    keys({SHIFT_END});
     term.typeText("*.wld");
     keys({ENTER}); // the pattern narrows the list
     keys({TAB, DOWN_ARROW, ENTER}); // Files: A.WLD, b.wld -> b.wld
@@ -169,10 +183,74 @@ TEST_F(FileDialogTest, ListsFilesAndDirectoriesAndReturnsTheChosenName)
     EXPECT_EQ(std::filesystem::current_path(), folder);
 }
 
+TEST_F(FileDialogTest, AWildcardNameListsTheMatchesInOpenAndSaveAs)
+{
+    struct Case {
+        const char* typed;
+        std::vector<const char*> shown, hidden;
+    };
+    const Case cases[] = {
+        {"*.WLD", {"A.WLD", "b.wld"}, {"notes.txt"}},
+        {"WORLD.WLD*.*", {}, {"A.WLD", "b.wld", "notes.txt"}},
+        {"Scenes/*.wld", {"deep.wld", "/Scenes"}, {"A.WLD", "b.wld"}},
+    };
+    for (const bool saving : {false, true}) {
+        for (const Case& c : cases) {
+            term.screensSeen.clear();
+            term.typeText(std::string(c.typed) + "\n");
+            keys({ESC});
+            std::string chosen = "unchanged";
+            EXPECT_FALSE(saving ? saveAsFileDialog("*.*", nullptr, chosen)
+                                : openFileDialog("*.*", chosen));
+            EXPECT_EQ(chosen, "unchanged");
+            // The screen the dialog showed after the name, waiting for Esc.
+            ASSERT_FALSE(term.screensSeen.empty());
+            const std::string& listed = term.screensSeen.back();
+            for (const char* name : c.shown)
+                EXPECT_NE(listed.find(name), std::string::npos)
+                    << c.typed << " saving " << saving << "\n"
+                    << listed;
+            for (const char* name : c.hidden)
+                EXPECT_EQ(listed.find(name), std::string::npos)
+                    << c.typed << " saving " << saving << "\n"
+                    << listed;
+            EXPECT_EQ(std::filesystem::current_path(), folder) << "cancel goes back";
+        }
+    }
+}
+
+TEST_F(FileDialogTest, ANameThatCannotBeSavedIsReportedAndTheDialogStays)
+{
+    ASSERT_EQ(::mkfifo((folder / "pipe.wld").c_str(), 0600), 0);
+    struct Case {
+        std::string name;
+        const char* first;
+        const char* second;
+    };
+    const Case cases[] = {
+        {std::string(300, 'n') + ".wld", "Cannot save", "File name too long"},
+        {"pipe.wld", "Cannot save", "It is not a regular file"},
+        {"nowhere/new.wld", "No such directory as", "nowhere/"},
+    };
+    for (const Case& c : cases) {
+        term.screensSeen.clear();
+        term.typeText(c.name + "\n");
+        keys({ENTER});             // closes the error box
+        term.typeText("ok.wld\n"); // the dialog is still there
+        std::string chosen;
+        EXPECT_TRUE(saveAsFileDialog("*.*", nullptr, chosen)) << c.name;
+        EXPECT_EQ(chosen, "ok.wld") << c.name;
+        EXPECT_TRUE(term.sawOnScreen(c.first)) << c.name;
+        EXPECT_TRUE(term.sawOnScreen(c.second)) << c.name;
+        EXPECT_TRUE(term.scriptEmpty()) << c.name;
+    }
+    EXPECT_FALSE(std::filesystem::exists(folder / "ok.wld")) << "the dialog writes nothing";
+}
+
 TEST_F(FileDialogTest, ChoosingADirectoryMovesThereAndStaysAfterOk)
 {
     keys({TAB, TAB, DOWN_ARROW, ENTER}); // Directories: "..", "Scenes"
-    keys({SHIFT_TAB, SHIFT_TAB, SHIFT_END});
+    keys({SHIFT_TAB, SHIFT_TAB});
     term.typeText("deep.wld\n");
     std::string chosen;
     EXPECT_TRUE(openFileDialog("*.*", chosen));
@@ -182,7 +260,6 @@ TEST_F(FileDialogTest, ChoosingADirectoryMovesThereAndStaysAfterOk)
 
 TEST_F(FileDialogTest, CancelKeepsTheDirectory)
 {
-    keys({SHIFT_END});
     term.typeText("Scenes\n");
     keys({ESC});
     std::string chosen = "unchanged";
@@ -193,17 +270,14 @@ TEST_F(FileDialogTest, CancelKeepsTheDirectory)
 
 TEST_F(FileDialogTest, SaveAsAsksBeforeReplacingAFile)
 {
-    keys({SHIFT_END});
     term.typeText("a.wld\n");
     keys({'n', ESC});
     std::string chosen;
     EXPECT_FALSE(saveAsFileDialog("*.*", nullptr, chosen));
-    keys({SHIFT_END});
     term.typeText("a.wld\n");
     keys({'y'});
     EXPECT_TRUE(saveAsFileDialog("*.*", "old.wld", chosen));
     EXPECT_EQ(chosen, "A.WLD") << "the existing file's own name";
-    keys({SHIFT_END});
     term.typeText("new.wld\n");
     EXPECT_TRUE(saveAsFileDialog("*.*", nullptr, chosen));
     EXPECT_EQ(chosen, "new.wld");

@@ -179,4 +179,98 @@ TEST_F(DialogsTest, GetItemTextStopsAtTheGivenLength)
     EXPECT_EQ(values.name, "Lpt1");
 }
 
+// A field that opens with text in it: the text is selected, so the first
+// printable key replaces it and a cursor key keeps it.
+const DialogTemplate presetDialog = {
+    "Preset", "Preset", -1, -1, 8, 40,
+    {
+        {TEXT, "~Name:", 1, 1, 1, 6, ID_NAME, nullptr},
+        {EDITBOX, nullptr, 8, 1, 1, 20, ID_NAME, nullptr},
+        {TEXT, "~Port:", 1, 2, 1, 6, ID_PORT, nullptr},
+        {COMBOBOX, nullptr, 8, 2, 6, 9, ID_PORT, nullptr},
+        {BUTTON, "   ~OK   ", 2, 4, 1, 8, ID_OK, nullptr},
+    },
+};
+
+int presetProcedure(KitWindow* w, Message m, long p1, long p2)
+{
+    if (m == CREATE_WINDOW) {
+        const int r = baseClassProcedure(w, m, p1, p2);
+        putDialogItemText(w, ID_NAME, "*.*");
+        putDialogItemText(w, ID_PORT, "Lpt1");
+        addComboBoxListItem(w, ID_PORT, "Lpt1");
+        return r;
+    }
+    if (m == COMMAND && p1 == ID_OK && p2 == 0) {
+        values.name = getDialogItemText(w, ID_NAME);
+        values.port = getDialogItemText(w, ID_PORT);
+    }
+    return baseClassProcedure(w, m, p1, p2);
+}
+
+TEST_F(DialogsTest, PresetTextIsSelectedSoTypingReplacesItAndCursorKeysKeepIt)
+{
+    struct Case {
+        std::vector<int> keys; // to the name field, then Enter
+        const char* name;
+    };
+    const Case cases[] = {
+        {{'W', 'O', 'R', 'L', 'D'}, "WORLD"},
+        {{END, 'x'}, "*.*x"},
+        {{RIGHT_ARROW, 'x'}, "*.*x"},
+        {{HOME, 'x'}, "x*.*"},
+        {{LEFT_ARROW, 'x'}, "*.x*"},
+        {{SHIFT_LEFT, 'x'}, "x*"}, // the selection shrinks from its moving end
+        {{BACKSPACE}, ""},
+        {{DEL, 'a'}, "a"},
+        {{}, "*.*"},
+    };
+    for (const Case& c : cases) {
+        values = Values{};
+        for (int k : c.keys)
+            term.pushKey(k);
+        keys({ENTER});
+        EXPECT_TRUE(runDialogBox(app, &presetDialog, true, presetProcedure));
+        EXPECT_TRUE(term.scriptEmpty());
+        EXPECT_EQ(values.name, c.name) << "case " << (&c - cases);
+        EXPECT_EQ(values.port, "Lpt1") << "the other field is untouched";
+    }
+    // The combo box of a port is a field too.
+    keys({TAB});
+    term.typeText("Com2\n");
+    EXPECT_TRUE(runDialogBox(app, &presetDialog, true, presetProcedure));
+    EXPECT_EQ(values.port, "Com2");
+    keys({TAB, END});
+    term.typeText("x\n");
+    EXPECT_TRUE(runDialogBox(app, &presetDialog, true, presetProcedure));
+    EXPECT_EQ(values.port, "Lpt1x");
+}
+
+TEST_F(DialogsTest, PresetTextShowsSelected)
+{
+    EXPECT_THROW(runDialogBox(app, &presetDialog, true, presetProcedure), InputExhausted);
+    const auto [row, col] = term.find("*.*");
+    ASSERT_GE(row, 0) << term.screenText();
+    const uint8_t selected = colourAttribute(EDITBOX, SELECTED_COLOUR);
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(term.cellAt(col + i, row).attr, selected) << i;
+    EXPECT_NE(term.cellAt(col + 3, row).attr, selected) << "only the text";
+}
+
+TEST_F(DialogsTest, TheSearchFieldOffersTheLastSearchSelected)
+{
+    KitWindow* box = createWindow(EDITBOX, "Doc", 2, 2, 10, 40, nullptr, app, nullptr, 0x6637);
+    sendWindowMessage(box, SETTEXT, reinterpret_cast<long>("cone sphere cone box"), 0);
+    term.typeText("sphere\n");
+    runSearchDialog(box);
+    size_t s, e;
+    ASSERT_TRUE(markedRange(box, s, e));
+    EXPECT_EQ(s, 5u);
+    term.typeText("box\n"); // replaces "sphere"
+    runSearchDialog(box);
+    ASSERT_TRUE(markedRange(box, s, e));
+    EXPECT_EQ(s, 17u);
+    EXPECT_TRUE(term.scriptEmpty());
+}
+
 } // namespace

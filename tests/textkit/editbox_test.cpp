@@ -1,5 +1,6 @@
-// The edit box: typing, cursor keys, insert and overwrite, word wrap, tabs,
-// marking, the clipboard, Undo, Clear, Delete, Paragraph, search and replace.
+// The edit box: typing, cursor keys, insert and overwrite, tabs, marking,
+// the clipboard, Undo, Clear, Delete, Paragraph, search and replace. Word
+// wrap is in editbox_wrap_test.cpp.
 
 #include "kit_fixture.h"
 
@@ -114,23 +115,6 @@ TEST_F(EditBoxTest, ScrollsToKeepTheCursorVisible)
     EXPECT_TRUE(term.cursor().visible);
     const Rect c = clientRect(box);
     EXPECT_EQ(term.cursor().y, c.top + box->cursorLine - box->topLine);
-}
-
-TEST_F(EditBoxTest, WordWrapBreaksAtTheLastBlank)
-{
-    box->wordWrap = true;
-    const int width = clientRect(box).width() - 1;
-    std::string words;
-    while (static_cast<int>(words.size()) < width + 5)
-        words += "word ";
-    type(words);
-    const size_t nl = box->text.find('\n');
-    ASSERT_NE(nl, std::string::npos) << box->text;
-    EXPECT_LE(static_cast<int>(nl), width);
-    EXPECT_EQ(box->text.substr(nl + 1, 4), "word");
-    std::string joined = box->text;
-    joined[nl] = ' ';
-    EXPECT_EQ(joined, words) << "only a blank became the line end";
 }
 
 TEST_F(EditBoxTest, TabInsertsBlanksToTheNextStopAndTabsShowExpanded)

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/terminal/fake_terminal.h"
+#include "tests/support/kit_script.h"
 #include "textkit/internal.h"
 #include "textkit/textkit.h"
 
@@ -118,24 +119,9 @@ protected:
     }
 
     // Handles the scripted input until it is used up (or the application ends).
-    int runScript()
-    {
-        int result = 1;
-        while (!term.scriptEmpty() && (result = dispatchMessages()) != 0) {
-        }
-        kit::updateScreen();
-        return result;
-    }
+    int runScript() { return dispatchUntilScriptEnds(term); }
 
-    void keys(std::initializer_list<int> list)
-    {
-        for (int k : list)
-            term.pushKey(k);
-    }
+    void keys(std::initializer_list<int> list) { queueKeys(term, list); }
 
-    std::string screen()
-    {
-        kit::updateScreen();
-        return term.screenText();
-    }
+    std::string screen() { return screenOf(term); }
 };

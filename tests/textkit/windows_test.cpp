@@ -142,6 +142,83 @@ TEST_F(WindowsTest, ResizingTheTerminalLaysOutAgain)
     EXPECT_EQ(biosRowCount(), 39);
 }
 
+bool within(const Rect& inner, const Rect& outer)
+{
+    return inner.left >= outer.left && inner.top >= outer.top && inner.right <= outer.right &&
+           inner.bottom <= outer.bottom && !inner.empty();
+}
+
+// The frame's bottom-right corner, the vertical bar's down arrow and the
+// horizontal bar's right arrow are on the screen where the window ends.
+void expectWholeFrameShown(const FakeTerminal& term, const Rect& r, const std::string& what)
+{
+    const uint8_t corner = term.cellAt(r.right - 1, r.bottom - 1).ch;
+    EXPECT_TRUE(corner == 0xBC || corner == 0xD9) << what << " corner " << int(corner);
+    if (r.height() > 4) {
+        EXPECT_EQ(term.cellAt(r.right - 1, r.bottom - 2).ch, 0x19) << what;
+    }
+    if (r.width() > 6) {
+        EXPECT_EQ(term.cellAt(r.right - 2, r.bottom - 1).ch, 0x1A) << what;
+    }
+}
+
+// Document windows of 20 rows by 60 columns down the cascade of places: at
+// any terminal size each one lies within the desktop, its frame and scroll
+// bars shown; one that fits where it was put keeps its place and size.
+TEST_F(WindowsTest, WindowsOpenWithinTheDesktopAtAnySize)
+{
+    const std::pair<int, int> sizes[] = {{100, 45}, {80, 25}, {60, 16}, {40, 12}, {24, 8}};
+    for (const auto& [columns, rows] : sizes) {
+        shutdownMessaging();
+        term.setSize(columns, rows);
+        useTerminal(&term);
+        ASSERT_TRUE(initMessaging());
+        makeApplication();
+        const Rect desk = clientRect(app);
+        for (int c = 2; c <= 18; c += 2) {
+            const std::string what = std::to_string(columns) + "x" + std::to_string(rows) +
+                                     " place " + std::to_string(c);
+            KitWindow* w =
+                createWindow(EDITBOX, "Doc", 2 * c - 2, c, 20, 60, nullptr, app, recorder, 0x6637);
+            sendWindowMessage(w, SETFOCUS, 1, 0);
+            const Rect asked{desk.left + 2 * c - 2, desk.top + c, desk.left + 2 * c + 58,
+                             desk.top + c + 20};
+            EXPECT_TRUE(within(w->rect, desk)) << what;
+            if (within(asked, desk))
+                EXPECT_EQ(w->rect, asked) << what;
+            else
+                EXPECT_GE(w->rect.height(), std::min(6, desk.height())) << what;
+            screen();
+            expectWholeFrameShown(term, w->rect, what);
+        }
+    }
+}
+
+TEST_F(WindowsTest, WindowsStayWhollyOnASmallerTerminal)
+{
+    makeApplication();
+    KitWindow* a = makeDocument("A", recorder, 2, 2);
+    KitWindow* b = makeDocument("B", recorder, 30, 8);
+    KitWindow* icon = makeDocument("Icon", recorder, 10, 4);
+    sendWindowMessage(icon, MINIMIZE, 0, 0);
+    sendWindowMessage(b, SETFOCUS, 1, 0);
+    term.pushResize(50, 14);
+    runScript();
+    const Rect desk = clientRect(app);
+    for (KitWindow* w : {a, b})
+        EXPECT_TRUE(within(w->rect, desk)) << w->title;
+    expectWholeFrameShown(term, b->rect, "B");
+    EXPECT_EQ(icon->rect.height(), 3) << "an icon stays an icon";
+    // Restored, an icon comes back within the desktop it now has.
+    sendWindowMessage(icon, RESTORE, 0, 0);
+    EXPECT_TRUE(within(icon->rect, desk));
+    // A larger terminal leaves the windows as they are.
+    const Rect before = b->rect;
+    term.pushResize(120, 40);
+    runScript();
+    EXPECT_EQ(b->rect, before);
+}
+
 TEST_F(WindowsTest, MouseClickFocusesAndTheControlMenuCloses)
 {
     makeApplication();

@@ -3,14 +3,13 @@
 // shows its texture's colour but shadows with its own.
 #include <gtest/gtest.h>
 
-#include "gfx/ems.h"
-#include "platform/core/ems_manager.h"
 #include "scene/cone.h"
 #include "scene/cylinder.h"
 #include "scene/noise.h"
 #include "scene/solid_texture.h"
 #include "scene/sphere.h"
 #include "test_scene.h"
+#include "tests/support/expanded_memory.h"
 #include "tracer/render_work.h"
 #include "tracer/scene_links.h"
 #include "tracer/tracer.h"

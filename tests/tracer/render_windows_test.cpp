@@ -1,7 +1,7 @@
 // The renderers inside their windows on the virtual screen, driven by input
 // scripts: the status window's button from the keyboard, the OK wait, and
 // what is left on the screen and in the file.
-#include "tests/gfx_windows/screen_fixture.h"
+#include "tests/support/screen_fixture.h"
 
 #include "gfx/mouse.h"
 #include "platform/input/keymap.h"

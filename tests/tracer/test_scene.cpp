@@ -1,10 +1,9 @@
 #include "test_scene.h"
 
-#include "gfx/ems.h"
-#include "platform/core/ems_manager.h"
 #include "scene/box.h"
 #include "scene/plane.h"
 #include "scene/sphere.h"
+#include "tests/support/expanded_memory.h"
 #include "tracer/camera.h"
 #include "tracer/scene_links.h"
 
@@ -209,12 +208,7 @@ uint16_t sampleAt(const std::string& bytes, int width, int x, int y, int channel
 
 RenderLattice::RenderLattice(int pages)
 {
-    emm::installManager(pages);
-    emsPresent = 0;
-    emsFrame = nullptr;
-    emsPageCount = 0;
-    emsPageCountValid = 0;
-    initEms();
+    startEms(pages);
     lattice = std::make_unique<EMSturbulence3D>(0);
     renderTurbulence = lattice.get();
 }

@@ -12,7 +12,6 @@
 
 #include <gtest/gtest.h>
 
-#include "gfx/ems.h"
 #include "platform/core/checked_math.h"
 #include "platform/core/ems_manager.h"
 #include "scene/noise.h"

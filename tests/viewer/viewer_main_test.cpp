@@ -8,6 +8,7 @@
 #include "memory_screen.h"
 #include "okula_texts.h"
 #include "tests/support/temp_folder.h"
+#include "tests/support/write_faults.h"
 #include "trace_fixtures.h"
 #include "viewer/gif_save.h"
 
@@ -19,6 +20,7 @@ namespace {
 class ViewerRun : public ::testing::Test {
 protected:
     void SetUp() override { screen.console = &out; }
+    void TearDown() override { dos::resetSafeFileFaults(); }
 
     // Runs OKULA with `args`; the key handed over is `key`, and the screen
     // as it stands at the key is kept in `atKey`.
@@ -177,7 +179,7 @@ TEST_F(ViewerRun, FailedSavesAreReportedAfterTextModeIsBack)
         if (std::string(c.label) == "cannot create")
             fs::create_directories("PIC.GIF");
         if (std::string(c.label) == "write fails")
-            fs::create_symlink("/dev/full", "PIC.GIF");
+            dos::failSafeFileStep(dos::SafeFileStep::Write, 1);
         writeBytes(c.picture, c.bytes);
         out.str("");
         screen = MemoryScreen{16, 12};
@@ -188,12 +190,93 @@ TEST_F(ViewerRun, FailedSavesAreReportedAfterTextModeIsBack)
         EXPECT_EQ(screen.consoleAtRestore, OKULA_BANNER.size()) << "text mode first";
         EXPECT_EQ(readBytes(c.picture), c.bytes) << "the picture is kept";
         if (std::string(c.label) == "write fails") {
-            EXPECT_FALSE(fs::exists(fs::symlink_status("PIC.GIF"))) << "partial file removed";
+            EXPECT_FALSE(fs::exists(fs::symlink_status("PIC.GIF"))) << "no partial file";
         } else if (std::string(c.label) != "cannot create") {
             EXPECT_FALSE(fs::exists("PIC.GIF"));
         }
         fs::remove(c.picture);
     }
+}
+
+// A picture of noise, whose GIF takes several blocks.
+std::vector<uint8_t> noisePicture(int width, int height)
+{
+    std::vector<TracePixel> pixels;
+    uint32_t seed = 12345;
+    for (int i = 0; i < width * height; ++i) {
+        auto next = [&] {
+            seed = seed * 1103515245u + 12345u;
+            return static_cast<uint16_t>(seed >> 16 & 4095);
+        };
+        pixels.push_back({next(), next(), next()});
+    }
+    return traceImageBytes(width, height, pixels);
+}
+
+TEST_F(ViewerRun, AFailedSaveLeavesTheEarlierGif)
+{
+    writeBytes("pic.bin", noisePicture(160, 120));
+    auto save = [&] {
+        out.str("");
+        screen = MemoryScreen{160, 120};
+        screen.console = &out;
+        return run({"pic.bin", "8bit"}, 'G');
+    };
+    const int blocks = countBlockWrites([&] { ASSERT_EQ(save(), 0); });
+    ASSERT_GE(blocks, 3);
+    const std::vector<uint8_t> written = readBytes("PIC.GIF");
+    for (const WriteFault& fault : writeFaults(blocks)) {
+        SCOPED_TRACE(fault.label);
+        writeBytes("PIC.GIF", {'o', 'l', 'd'});
+        const auto before = folderNames(".");
+        planWriteFault(fault);
+        EXPECT_EQ(save(), 1);
+        EXPECT_EQ(out.str(), OKULA_BANNER + "\n Unable to write file PIC.GIF.\n");
+        EXPECT_EQ(readBytes("PIC.GIF"), std::vector<uint8_t>({'o', 'l', 'd'}));
+        EXPECT_EQ(folderNames("."), before);
+    }
+    dos::resetSafeFileFaults();
+    ASSERT_EQ(save(), 0);
+    EXPECT_EQ(readBytes("PIC.GIF"), written);
+}
+
+TEST_F(ViewerRun, ALinkAtTheGifNameIsReplacedAndItsTargetKept)
+{
+    writeBytes("pic.bin", traceImageBytes(2, 2, twoByTwo));
+    writeBytes("target", {'k', 'e', 'e', 'p'});
+    fs::create_symlink("target", "PIC.GIF");
+    fs::create_symlink("nowhere/new.gif", "OTHER.GIF");
+    writeBytes("other.bin", traceImageBytes(2, 2, twoByTwo));
+    for (const char* picture : {"pic.bin", "other.bin"}) {
+        out.str("");
+        screen = MemoryScreen{16, 12};
+        screen.console = &out;
+        ASSERT_EQ(run({picture}, 'G'), 0) << picture;
+    }
+    EXPECT_FALSE(fs::is_symlink("PIC.GIF"));
+    EXPECT_FALSE(fs::is_symlink("OTHER.GIF"));
+    EXPECT_EQ(decodeWithGiflib("PIC.GIF").error, "");
+    EXPECT_EQ(readBytes("target"), std::vector<uint8_t>({'k', 'e', 'e', 'p'}));
+    EXPECT_FALSE(fs::exists("nowhere"));
+}
+
+TEST_F(ViewerRun, SavingOntoAFullDiskLeavesTheEarlierGif)
+{
+    SmallTmpfs disk(256 * 1024);
+    if (!disk.mounted())
+        GTEST_SKIP() << "needs root and a tmpfs mount";
+    fs::current_path(disk.path());
+    writeBytes("pic.bin", noisePicture(160, 120));
+    writeBytes("PIC.GIF", {'o', 'l', 'd'});
+    disk.fill(8 * 1024);
+    const auto before = folderNames(".");
+    screen = MemoryScreen{160, 120};
+    screen.console = &out;
+    EXPECT_EQ(run({"pic.bin", "8bit"}, 'G'), 1);
+    EXPECT_EQ(out.str(), OKULA_BANNER + "\n Unable to write file PIC.GIF.\n");
+    EXPECT_EQ(readBytes("PIC.GIF"), std::vector<uint8_t>({'o', 'l', 'd'}));
+    EXPECT_EQ(folderNames("."), before);
+    fs::current_path(scratch.path());
 }
 
 TEST_F(ViewerRun, NamesWithDotsInFolders)

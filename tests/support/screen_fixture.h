@@ -13,19 +13,18 @@
 
 #include "gfx/areas.h"
 #include "gfx/drawing.h"
-#include "gfx/ems.h"
 #include "gfx/pointer.h"
 #include "gfx/svga.h"
 #include "gfx/window_stack.h"
 #include "gfx/window_system.h"
 #include "gfx/windows.h"
-#include "platform/core/ems_manager.h"
 #include "platform/input/input_source.h"
 #include "platform/input/interrupts.h"
 #include "platform/input/keyboard.h"
 #include "platform/input/mouse_driver.h"
 #include "platform/input/script_source.h"
 #include "platform/video/video_services.h"
+#include "tests/support/expanded_memory.h"
 
 struct InputEnded : std::runtime_error {
     using std::runtime_error::runtime_error;
@@ -76,9 +75,7 @@ protected:
         play("");
         host::resetKeyboard();
         host::resetMouseDevice();
-        emm::installManager(64);
-        emsPresent = 0;
-        initEms();
+        startEms(64);
         pc::installVideoCard(CHIP_VESA);
         setGraphicsMode(CHIP_VESA, 0x101);
         for (int16_t i = 0; i < 256; ++i)
