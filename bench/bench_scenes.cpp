@@ -190,7 +190,7 @@ RenderOutcome renderToFile(RendererKind kind, int16_t width, int16_t height, std
     TraceImageFile file(out);
     file.writeHeader(width, height);
     NullRenderHost host;
-    const RenderJob job{
-        width, height, file, host, previewGeometry(width, height, 640, 480), true, threads};
+    const RenderJob job{width, height, file, host, previewGeometry(width, height, 640, 480),
+                        true,  threads};
     return computeRows(kind, job);
 }
