@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cfenv>
 #include <cstdlib>
+#include <system_error>
 
 #include "platform/core/fpu_traps.h"
 
@@ -64,12 +65,17 @@ RowPool::RowPool(int threads, int pieces, size_t pixelsPerPiece, Work work, Load
     fenv_t environment;
     std::fegetenv(&environment);
     // The program's thread is one of the threads: it works too while it
-    // waits for a piece
+    // waits for a piece. When the system gives fewer threads than asked for,
+    // the render goes on with those it has.
     for (int i = 1; i < threads; ++i) {
-        workers.emplace_back([this, environment] {
-            std::fesetenv(&environment);
-            workerLoop();
-        });
+        try {
+            workers.emplace_back([this, environment] {
+                std::fesetenv(&environment);
+                workerLoop();
+            });
+        } catch (const std::system_error&) {
+            break;
+        }
     }
 }
 

@@ -8,7 +8,7 @@
 #include "scene/solid_texture.h"
 #include "tracer/scene_links.h"
 
-thread_local TracerCounters tracerCounters;
+thread_local constinit TracerCounters tracerCounters;
 
 namespace {
 

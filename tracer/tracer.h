@@ -89,4 +89,4 @@ struct TracerCounters {
     uint64_t nearestHitSearches = 0; // rays followed to their first surface
     uint64_t shadowSearches = 0;     // shadow rays
 };
-extern thread_local TracerCounters tracerCounters;
+extern thread_local constinit TracerCounters tracerCounters;
