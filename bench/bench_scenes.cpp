@@ -48,6 +48,32 @@ REFERENCE 2, -0.4, 2
 ROTATEY 0.6
 ]
 )"},
+    {"spheres", R"(' Nine balls in rows on a floor and a glass ball in front, under two lights
+LIGHT -6, 8, -8, 1, 1, 0.95
+LIGHT 5, 6, -6, 0.45, 0.5, 0.6
+PLANE 0, 1, 0, -1
+[
+COLOUR 0.75, 0.8, 0.7
+ATTRIBUTES 0.2, 0.8, 0, 0
+]
+FOR I 0, 2, 1 {
+    FOR J 0, 2, 1 {
+        SPHERE -2+I*2, -0.45, 1+J*1.6, 0.55
+        [
+        COLOUR 0.4+I*0.25, 0.9-J*0.25, 0.5
+        ATTRIBUTES 0.25, 0.75, 0, 0
+        SPECULARITY 20
+        ]
+    }
+}
+SPHERE 0.3, -0.2, -1.2, 0.8
+[
+COLOUR 0.9, 1, 0.95
+ATTRIBUTES 0.1, 0.1, 0.85, 0
+REFRINDEX 1.5
+SPECULARITY 50
+]
+)"},
     {"textured", R"(' Solid textures: bands on the floor, rings and noise on two balls
 LIGHT -5, 8, -6, 1, 1, 1
 PLANE 0, 1, 0, -1
@@ -171,11 +197,13 @@ bool prepareWorldFile(const char* path, int16_t pictureHeight)
     return true;
 }
 
-RenderOutcome renderToFile(RendererKind kind, int16_t width, int16_t height, std::FILE* out)
+RenderOutcome renderToFile(RendererKind kind, int16_t width, int16_t height, std::FILE* out,
+                           int threads)
 {
     TraceImageFile file(out);
     file.writeHeader(width, height);
     NullRenderHost host;
-    const RenderJob job{width, height, file, host, previewGeometry(width, height, 640, 480), true};
+    const RenderJob job{width, height, file, host, previewGeometry(width, height, 640, 480),
+                        true,  threads};
     return computeRows(kind, job);
 }

@@ -12,8 +12,8 @@ struct BenchScene {
     const char* world; // the world file's text
 };
 
-// Spheres, a floor and a box with reflection and refraction; a textured
-// scene; many objects under bounding groups.
+// Spheres, a floor and a box with reflection and refraction; ten balls on a
+// floor, one of glass; a textured scene; many objects under bounding groups.
 extern const BenchScene BENCH_SCENES[];
 extern const int BENCH_SCENE_COUNT;
 
@@ -36,5 +36,7 @@ public:
     bool stopRequested() override { return false; }
 };
 
-// Renders the prepared scene into the open file (its header written here).
-RenderOutcome renderToFile(RendererKind kind, int16_t width, int16_t height, std::FILE* out);
+// Renders the prepared scene into the open file (its header written here),
+// tracing on `threads` threads.
+RenderOutcome renderToFile(RendererKind kind, int16_t width, int16_t height, std::FILE* out,
+                           int threads = 1);

@@ -16,7 +16,7 @@ void Box::placeSlabs()
         slabCentre[k] = dot(rows[k], position);
 }
 
-int16_t Box::intersect(const ShadowRay& ray, double& t1, double& t2, Vector3& normal1,
+int16_t Box::intersect(const IntersectRay& ray, double& t1, double& t2, Vector3& normal1,
                        Vector3& normal2)
 {
     const Vector3& o = ray.origin;

@@ -11,7 +11,7 @@ public:
     // Full sizes along local X, Y and Z.
     Box(const Vector3& centre, double sizeX, double sizeY, double sizeZ, const Colour& rgb);
 
-    int16_t intersect(const ShadowRay& ray, double& t1, double& t2, Vector3& normal1,
+    int16_t intersect(const IntersectRay& ray, double& t1, double& t2, Vector3& normal1,
                       Vector3& normal2) override;
     void translate(const Vector3& d) override;
     void scale(double s) override;

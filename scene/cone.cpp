@@ -12,17 +12,20 @@ using runtime::checkedSqrt;
 Cone::Cone(const Vector3& apex, double radius, double height, const Colour& rgb)
     : Base(apex - Vector3{0.0, height, 0.0}, rgb), radius(radius), height(height), cut(0.0)
 {
+    insideShown = true;
 }
 
 Cone::Cone(const Vector3& baseCentre, double r1, double r2, double length, const Colour& rgb)
     : Base(baseCentre, rgb)
 {
+    insideShown = true;
     shape(r1, r2, length);
 }
 
 Cone::Cone(const Vector3& end1, const Vector3& end2, double r1, double r2, const Colour& rgb)
     : Base(end1, rgb)
 {
+    insideShown = true;
     Vector3 e = end2 - end1;
     double L = length(e);
     setFromAxis(e);
@@ -39,13 +42,13 @@ void Cone::shape(double r1, double r2, double distance)
     cut = height - distance;
 }
 
-int16_t Cone::intersect(const ShadowRay& ray, double& t1, double& t2, Vector3& normal1,
+int16_t Cone::intersect(const IntersectRay& ray, double& t1, double& t2, Vector3& normal1,
                         Vector3& normal2)
 {
     // The ray in the local frame, from the apex
     Vector3 apex = position + height * rows[1];
     Vector3 q = ray.origin - apex;
-    Vector3 d = unit(ray.direction);
+    Vector3 d = ray.unitDirection;
     Vector3 D = unit(toLocal(d));
     Vector3 O = toLocal(q);
 

@@ -20,7 +20,7 @@ public:
     // A truncated cone from end1 (the wide end) to end2 (the narrow end).
     Cone(const Vector3& end1, const Vector3& end2, double r1, double r2, const Colour& rgb);
 
-    int16_t intersect(const ShadowRay& ray, double& t1, double& t2, Vector3& normal1,
+    int16_t intersect(const IntersectRay& ray, double& t1, double& t2, Vector3& normal1,
                       Vector3& normal2) override;
     void scale(double s) override;
     void rotateX(double angle) override;

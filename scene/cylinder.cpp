@@ -14,22 +14,26 @@ using runtime::checkedSqrt;
 Cylinder::Cylinder(const Vector3& centre, double radius, double length, const Colour& rgb)
     : Base(centre, rgb), radius(radius), axisRatio(1.0), length(length)
 {
+    insideShown = true;
 }
 
 Cylinder::Cylinder(const Vector3& centre, double a, double b, double length, const Colour& rgb)
     : Base(centre, rgb), radius(a), axisRatio(a / b), length(length)
 {
+    insideShown = true;
 }
 
 Cylinder::Cylinder(const Vector3& end1, const Vector3& end2, double radius, const Colour& rgb)
     : Base((end1 + end2) / 2.0, rgb), radius(radius), axisRatio(1.0)
 {
+    insideShown = true;
     placeBetween(end1, end2);
 }
 
 Cylinder::Cylinder(const Vector3& end1, const Vector3& end2, double a, double b, const Colour& rgb)
     : Base((end1 + end2) / 2.0, rgb), radius(a), axisRatio(a / b)
 {
+    insideShown = true;
     placeBetween(end1, end2);
 }
 
@@ -40,12 +44,12 @@ void Cylinder::placeBetween(const Vector3& end1, const Vector3& end2)
     setFromAxis(e);
 }
 
-int16_t Cylinder::intersect(const ShadowRay& ray, double& t1, double& t2, Vector3& normal1,
+int16_t Cylinder::intersect(const IntersectRay& ray, double& t1, double& t2, Vector3& normal1,
                             Vector3& normal2)
 {
     // The ray in the local frame
     Vector3 q = ray.origin - position;
-    Vector3 d = unit(ray.direction);
+    Vector3 d = ray.unitDirection;
     Vector3 D = unit(toLocal(d));
     Vector3 O = toLocal(q);
 

@@ -21,7 +21,7 @@ public:
     // An elliptic tube from end1 to end2, semi-axis a along its local X.
     Cylinder(const Vector3& end1, const Vector3& end2, double a, double b, const Colour& rgb);
 
-    int16_t intersect(const ShadowRay& ray, double& t1, double& t2, Vector3& normal1,
+    int16_t intersect(const IntersectRay& ray, double& t1, double& t2, Vector3& normal1,
                       Vector3& normal2) override;
     void scale(double s) override;
     void rotateX(double angle) override;

@@ -29,7 +29,7 @@ Disk::Disk(const Vector3& centre, double a, double b)
     planeOffset = dot(rows[2], centre);
 }
 
-int16_t Disk::intersect(const ShadowRay& ray, double& t1, double&, Vector3& normal1, Vector3&)
+int16_t Disk::intersect(const IntersectRay& ray, double& t1, double&, Vector3& normal1, Vector3&)
 {
     // Meet the disk's plane in front of the origin
     double dn = flatDistance(ray, rows[2], planeOffset, t1);

@@ -13,7 +13,7 @@ public:
     // An elliptic disk facing +Y, semi-axis a along X and b along Z.
     Disk(const Vector3& centre, double a, double b);
 
-    int16_t intersect(const ShadowRay& ray, double& t1, double& t2, Vector3& normal1,
+    int16_t intersect(const IntersectRay& ray, double& t1, double& t2, Vector3& normal1,
                       Vector3& normal2) override;
     void translate(const Vector3& d) override;
     void scale(double s) override;

@@ -10,14 +10,14 @@ Ellipse::Ellipse(const Vector3& centre, double a, double b, double c, const Colo
 {
 }
 
-int16_t Ellipse::intersect(const ShadowRay& ray, double& t1, double& t2, Vector3& normal1,
+int16_t Ellipse::intersect(const IntersectRay& ray, double& t1, double& t2, Vector3& normal1,
                            Vector3& normal2)
 {
     const double a = semiAxes[0], b = semiAxes[1], c = semiAxes[2];
 
     // The ray in the local frame
     Vector3 oc = ray.origin - position;
-    Vector3 d = unit(ray.direction);
+    Vector3 d = ray.unitDirection;
     Vector3 dl = unit(toLocal(d));
     Vector3 ol = toLocal(oc);
 

@@ -11,7 +11,7 @@ public:
     // Half lengths a, b, c along local X, Y and Z.
     Ellipse(const Vector3& centre, double a, double b, double c, const Colour& rgb);
 
-    int16_t intersect(const ShadowRay& ray, double& t1, double& t2, Vector3& normal1,
+    int16_t intersect(const IntersectRay& ray, double& t1, double& t2, Vector3& normal1,
                       Vector3& normal2) override;
     void scale(double s) override;
     void rotateX(double angle) override;

@@ -8,7 +8,7 @@ class LightSource : public Base {
 public:
     LightSource(const Vector3& position, const Colour& rgb);
 
-    int16_t intersect(const ShadowRay& ray, double& t1, double& t2, Vector3& normal1,
+    int16_t intersect(const IntersectRay& ray, double& t1, double& t2, Vector3& normal1,
                       Vector3& normal2) override;
 
     LightSource* nextLight = nullptr; // next older light of the scene's light list

@@ -76,7 +76,22 @@ double EMSnoise3D::lattice(int16_t x, int16_t y, int16_t z)
 double EMSnoise3D::mappedLattice(int16_t x, int16_t y, int16_t z) const
 {
     int32_t index = x + NOISE_LATTICE_SIZE * y + NOISE_LATTICE_SIZE * NOISE_LATTICE_SIZE * z;
-    return emsFrame[index] / 256.0;
+    const uint8_t* bytes = copy.empty() ? emsFrame : copy.data();
+    return bytes[index] / 256.0;
+}
+
+void EMSnoise3D::holdCopy()
+{
+    if (emsFrame == nullptr)
+        return;
+    mapPages();
+    copy.assign(emsFrame, emsFrame + LATTICE_BYTES);
+}
+
+void EMSnoise3D::release()
+{
+    copy.clear();
+    copy.shrink_to_fit();
 }
 
 double EMSnoise3D::noise(float x, float y, float z)
@@ -86,8 +101,9 @@ double EMSnoise3D::noise(float x, float y, float z)
 
     // The eight reads of one interpolation follow each other with nothing
     // between them that could map other pages, so the pages are mapped once
-    // for all of them
-    mapPages();
+    // for all of them (a held copy needs no mapping)
+    if (copy.empty())
+        mapPages();
 
     // Along x at the four (y, z) corners of the cell
     int16_t ys[2] = {sy.cell, sy.next};

@@ -6,6 +6,7 @@
 // RANDOM shares.
 
 #include <cstdint>
+#include <vector>
 
 constexpr int NOISE_LATTICE_SIZE = 40;
 constexpr int16_t NOISE_PAGES = 4;
@@ -27,12 +28,21 @@ public:
     // Interpolated noise, 0 to 255/256, of period 1 in each coordinate.
     double noise(float x, float y, float z);
 
+    // For a render on worker threads, which must not call the expanded-memory
+    // manager: maps the lattice once and keeps a copy of it that noise()
+    // reads, unmapped and unchanged, until release(). Renders on the
+    // program's own thread read the page frame as before.
+    void holdCopy();
+    void release();
+
     int16_t emsHandle;
 
 private:
     void mapPages() const;
     // A lattice value read with the pages already mapped.
     double mappedLattice(int16_t x, int16_t y, int16_t z) const;
+
+    std::vector<uint8_t> copy; // the lattice held by holdCopy, else empty
 };
 
 class EMSturbulence3D : public EMSnoise3D {

@@ -39,7 +39,7 @@ double flatDistance(const ShadowRay& ray, const Vector3& normal, double offset, 
     return dn;
 }
 
-int16_t Plane::intersect(const ShadowRay& ray, double& t1, double&, Vector3& normal1, Vector3&)
+int16_t Plane::intersect(const IntersectRay& ray, double& t1, double&, Vector3& normal1, Vector3&)
 {
     double dn = flatDistance(ray, rows[2], planeOffset, t1);
     if (dn == 0.0 || t1 < PLANE_EPSILON)

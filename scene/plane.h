@@ -12,7 +12,7 @@ public:
     Plane(const Vector3& normal, const Vector3& point);
     Plane(const Vector3& p1, const Vector3& p2, const Vector3& p3);
 
-    int16_t intersect(const ShadowRay& ray, double& t1, double& t2, Vector3& normal1,
+    int16_t intersect(const IntersectRay& ray, double& t1, double& t2, Vector3& normal1,
                       Vector3& normal2) override;
     void translate(const Vector3& d) override;
     void scale(double s) override;

@@ -95,7 +95,7 @@ void Polygon::measureArea()
     doubleArea = std::fabs(sum);
 }
 
-int16_t Polygon::intersect(const ShadowRay& ray, double& t1, double&, Vector3& normal1, Vector3&)
+int16_t Polygon::intersect(const IntersectRay& ray, double& t1, double&, Vector3& normal1, Vector3&)
 {
     // Meet the polygon's plane in front of the origin
     double dn = flatDistance(ray, rows[2], planeOffset, t1);

@@ -17,7 +17,7 @@ public:
     Polygon(const Polygon& other);
     ~Polygon() override;
 
-    int16_t intersect(const ShadowRay& ray, double& t1, double& t2, Vector3& normal1,
+    int16_t intersect(const IntersectRay& ray, double& t1, double& t2, Vector3& normal1,
                       Vector3& normal2) override;
     void translate(const Vector3& d) override;
     void scale(double s) override;

@@ -45,10 +45,11 @@ public:
     PrimitiveBase(const PrimitiveBase&) = default;
     PrimitiveBase& operator=(const PrimitiveBase&) = delete;
 
-    // Intersects the ray (only origin and direction are read) and returns the
-    // hit flags; 0 for no hit. Distances are along the unit direction in world
-    // units; normals are outward unit normals in world coordinates.
-    virtual int16_t intersect(const ShadowRay& ray, double& t1, double& t2, Vector3& normal1,
+    // Intersects the ray (only its origin and direction are read, and the
+    // curved primitives take the unit direction it carries) and returns the
+    // hit flags; 0 for no hit. Distances are along the unit direction in
+    // world units; normals are outward unit normals in world coordinates.
+    virtual int16_t intersect(const IntersectRay& ray, double& t1, double& t2, Vector3& normal1,
                               Vector3& normal2) = 0;
     // Moves the position and the reference point by d.
     virtual void translate(const Vector3& d);
@@ -82,6 +83,10 @@ public:
     SolidTexture* texture = nullptr;
     PrimitiveBase* listNext = nullptr;
     PrimitiveBase* boundNext = nullptr;
+    // True for the open surfaces whose inside can be seen, the classes
+    // Cylinder and Cone, whose constructors set it: the answer the tracer
+    // needs at every hit, kept with the object.
+    bool insideShown = false;
 };
 
 class Base : public PrimitiveBase {

@@ -12,6 +12,21 @@ struct ShadowRay {
     Vector3 direction; // unit length
 };
 
+// A ray as every intersection takes it: the origin and direction, and the
+// direction divided by its own length once more, which the curved primitives
+// work along. The tracer makes one for each ray it follows and tests it
+// against every object, so that this is worked out once per ray rather than
+// once per object.
+struct IntersectRay : ShadowRay {
+    IntersectRay(const Vector3& origin, const Vector3& direction)
+        : ShadowRay{origin, direction}, unitDirection(unit(direction))
+    {
+    }
+    IntersectRay(const ShadowRay& ray) : IntersectRay(ray.origin, ray.direction) {}
+
+    Vector3 unitDirection;
+};
+
 struct Ray : ShadowRay {
     Vector3 colour;      // light gathered so far (1.0 full intensity)
     int16_t insideCount; // transparent solids the ray travels inside

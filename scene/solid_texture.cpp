@@ -43,7 +43,7 @@ SolidTexture::SolidTexture(const Colour& colourA, const Colour& colourB, double 
 {
 }
 
-int16_t SolidTexture::intersect(const ShadowRay&, double&, double&, Vector3&, Vector3&)
+int16_t SolidTexture::intersect(const IntersectRay&, double&, double&, Vector3&, Vector3&)
 {
     return 0;
 }

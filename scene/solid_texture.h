@@ -26,7 +26,7 @@ public:
     SolidTexture(const Colour& colourA, const Colour& colourB, double wavelength,
                  double turbulenceScale, double turbulenceAmount, int16_t pattern);
 
-    int16_t intersect(const ShadowRay& ray, double& t1, double& t2, Vector3& normal1,
+    int16_t intersect(const IntersectRay& ray, double& t1, double& t2, Vector3& normal1,
                       Vector3& normal2) override;
     void scale(double s) override;
     void rotateX(double angle) override;

@@ -15,12 +15,12 @@ Sphere::Sphere(const Vector3& centre, double radius, const Colour& rgb)
 {
 }
 
-int16_t Sphere::intersect(const ShadowRay& ray, double& t1, double& t2, Vector3& normal1,
+int16_t Sphere::intersect(const IntersectRay& ray, double& t1, double& t2, Vector3& normal1,
                           Vector3& normal2)
 {
     // Offset from the centre and the direction made unit length again
     Vector3 oc = ray.origin - position;
-    Vector3 d = unit(ray.direction);
+    Vector3 d = ray.unitDirection;
 
     // Discriminant of |oc + t·d|² = radius²
     double b = 2.0 * dot(oc, d);

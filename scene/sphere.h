@@ -9,7 +9,7 @@ class Sphere : public Base {
 public:
     Sphere(const Vector3& centre, double radius, const Colour& rgb);
 
-    int16_t intersect(const ShadowRay& ray, double& t1, double& t2, Vector3& normal1,
+    int16_t intersect(const IntersectRay& ray, double& t1, double& t2, Vector3& normal1,
                       Vector3& normal2) override;
     void scale(double s) override;
     int16_t vertexCount(int16_t coarseness) override;

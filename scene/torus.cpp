@@ -31,14 +31,14 @@ Torus::Torus(const Vector3& centre, double majorRadius, double tubeRadius, doubl
 {
 }
 
-int16_t Torus::intersect(const ShadowRay& ray, double& t1, double& t2, Vector3& normal1,
+int16_t Torus::intersect(const IntersectRay& ray, double& t1, double& t2, Vector3& normal1,
                          Vector3& normal2)
 {
     const double a = majorRadius, b = tubeRadius, c = tubeHalfHeight;
 
     // The ray in the local frame
     Vector3 O = ray.origin - position;
-    Vector3 D = unit(ray.direction);
+    Vector3 D = ray.unitDirection;
     ShadowRay local = {toLocal(O), unit(toLocal(D))};
     const Vector3& Lo = local.origin;
     const Vector3& Ld = local.direction;

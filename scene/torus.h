@@ -15,7 +15,7 @@ public:
     Torus(const Vector3& centre, double majorRadius, double tubeRadius, double tubeHalfHeight,
           const Colour& rgb);
 
-    int16_t intersect(const ShadowRay& ray, double& t1, double& t2, Vector3& normal1,
+    int16_t intersect(const IntersectRay& ray, double& t1, double& t2, Vector3& normal1,
                       Vector3& normal2) override;
     void scale(double s) override;
     void rotateX(double angle) override;

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds Lumo and runs every test twice: a normal build and one with
-# AddressSanitizer and UndefinedBehaviorSanitizer.
+# AddressSanitizer and UndefinedBehaviorSanitizer; then the threaded render
+# tests once more in a small ThreadSanitizer build.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh
@@ -22,3 +23,12 @@ echo "== normal build"
 run_suite build
 echo "== sanitizer build"
 run_suite build-asan -DLUMO_SANITIZE=ON -DLUMO_BUILD_BENCH=OFF
+echo "== thread sanitizer build (threaded renders)"
+cmake -S . -B build-tsan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DLUMO_SANITIZE_THREAD=ON \
+    -DLUMO_BUILD_BENCH=OFF >/dev/null
+cmake --build build-tsan -j "$jobs" --target tracer_tests
+# The fatal handlers end the program from inside the floating-point signal
+# handler, as they always have; that is not what this run looks for.
+TSAN_OPTIONS=report_signal_unsafe=0:halt_on_error=1 \
+    ctest --test-dir build-tsan -j "$jobs" --output-on-failure --timeout 900 \
+    -R '^(ThreadedRender|Renderers|SurfacePlacement)\.' </dev/null

@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <vector>
 
 #include "tracer/camera.h"
+#include "tracer/render_units.h"
 #include "tracer/tracer.h"
 
 namespace {
@@ -21,6 +23,45 @@ void storeTraced(int x, int y, RowBuffer& row, const RenderJob& job, const Vecto
     row[3 * x + 2] = toSample(v.z);
     if (job.preview.shows(x, y))
         drawTracedCell(job.host, job.preview, x, y, v, false);
+}
+
+// The colour of one ray at the pixel's corner.
+Vector3 singleSampleColour(int x, int y, const RenderJob& job)
+{
+    return recursivePixel(x, y, job.width, job.height);
+}
+
+// Nine rays on a 3 x 3 grid from the pixel's corner, averaged.
+Vector3 superSampleColour(int x, int y, const RenderJob& job)
+{
+    Vector3 sum = {0.0, 0.0, 0.0};
+    for (int i = 0; i < 3; ++i) {
+        for (int j = 0; j < 3; ++j) {
+            Ray ray = makePrimaryRay(x + j / 3.0, y + i / 3.0, job.width, job.height);
+            traceRay(ray, 1);
+            sum = sum + ray.colour;
+        }
+    }
+    return sum / 9.0;
+}
+
+// Stores a pixel's result in the row and draws its cell when shown.
+void applyResult(int x, int y, RowBuffer& row, const RenderJob& job, const PixelResult& result)
+{
+    storeResult(x, row, result);
+    if (!job.preview.shows(x, y))
+        return;
+    if (result.interpolated)
+        drawSampleCell(job.host, job.preview, x, y, result.samples[0], result.samples[1],
+                       result.samples[2]);
+    else
+        drawTracedCell(job.host, job.preview, x, y, *result.colour, false);
+}
+
+// How many of start, start + step, ... lie below limit.
+int stepsBelow(int start, int limit, int step)
+{
+    return limit > start ? (limit - start + step - 1) / step : 0;
 }
 
 // The pixels a refinement pass visits and the neighbours it decides from.
@@ -75,82 +116,256 @@ template <typename Visit> int forEachStage(Visit visit)
     return 0;
 }
 
+// The coarse pass: a unit per row, a pixel work per sample taken in it.
+class FirstPass {
+public:
+    FirstPass(const RenderJob& job, int step)
+        : job(job), step(step), row(3 * static_cast<size_t>(job.width))
+    {
+    }
+
+    int unitCount() const { return job.height; }
+    int itemCount(int y) const
+    {
+        int items = 2; // the left and right columns, in every row
+        if (y == 0 || y == job.height - 1)
+            items += std::max(job.width - 2, 0);
+        else if (y % step == 0)
+            items += stepsBelow(0, job.width, step);
+        return items;
+    }
+    void load(int) {}
+    PixelOutcome compute(int y, int item) const
+    {
+        const Sample s = sampleOf(y, item);
+        return tracedOutcome(s.super ? superSampleColour(s.x, y, job)
+                                     : singleSampleColour(s.x, y, job));
+    }
+    void begin(int) { std::fill(row.begin(), row.end(), uint16_t{0}); }
+    void apply(int y, int item, const PixelResult& result)
+    {
+        applyResult(sampleOf(y, item).x, y, row, job, result);
+    }
+    // The pair at the left and right columns is polled once, after both.
+    bool pollsAfter(int y, int item) const { return item != itemCount(y) - 2; }
+    void end(int) { job.file.writeRow(row); }
+
+private:
+    struct Sample {
+        int x;
+        bool super;
+    };
+    Sample sampleOf(int y, int item) const
+    {
+        const int pairFrom = itemCount(y) - 2;
+        if (item >= pairFrom)
+            return {item == pairFrom ? 0 : job.width - 1, false};
+        // The top and bottom rows in full, the coarse rows super-sampled
+        if (y == 0 || y == job.height - 1)
+            return {item + 1, false};
+        return {item * step, true};
+    }
+
+    const RenderJob& job;
+    int step;
+    RowBuffer row;
+};
+
+// Super-samples, traces once or interpolates a pixel from its four
+// neighbours' samples.
+PixelOutcome decide(const uint16_t* const n[4], int interpolateThreshold, int supersampleThreshold,
+                    int x, int y, const RenderJob& job)
+{
+    // Their mean per channel, summed in 32 bits, and how far each strays
+    // from it
+    int32_t average[3];
+    for (int c = 0; c < 3; ++c)
+        average[c] = (int32_t{n[0][c]} + n[1][c] + n[2][c] + n[3][c]) / 4;
+    int32_t spread = 0;
+    for (int i = 0; i < 4; ++i)
+        for (int c = 0; c < 3; ++c)
+            spread = std::max(spread, std::abs(n[i][c] - average[c]));
+
+    if (spread > supersampleThreshold)
+        return tracedOutcome(superSampleColour(x, y, job));
+    if (spread > interpolateThreshold)
+        return tracedOutcome(singleSampleColour(x, y, job));
+    return {{0.0, 0.0, 0.0},
+            {static_cast<uint16_t>(average[0]), static_cast<uint16_t>(average[1]),
+             static_cast<uint16_t>(average[2])},
+            true};
+}
+
+// Rows of the picture read back from the file for a pass, each once, and
+// kept while a unit that reads them may still be worked out.
+class ReadBack {
+public:
+    explicit ReadBack(const RenderJob& job)
+        : job(job), rows(static_cast<size_t>(std::max<int>(job.height, 0)))
+    {
+    }
+    void read(int r)
+    {
+        RowBuffer& row = rows[static_cast<size_t>(r)];
+        if (!row.empty())
+            return;
+        row.resize(3 * static_cast<size_t>(job.width));
+        job.file.readRowAt(job.width, r, row);
+    }
+    const RowBuffer& at(int r) const { return rows[static_cast<size_t>(r)]; }
+    // No unit reads rows up to and including r any more.
+    void dropThrough(int r)
+    {
+        for (; dropped <= r; ++dropped)
+            RowBuffer().swap(rows[static_cast<size_t>(dropped)]);
+    }
+
+private:
+    const RenderJob& job;
+    std::vector<RowBuffer> rows;
+    int dropped = 0;
+};
+
+// A refinement pass: a unit per row it visits, a pixel work per pixel it
+// decides there. It reads only rows it does not write, so every pixel can be
+// decided from what the file held when the pass began.
+class RefinePass {
+public:
+    RefinePass(Pass pass, const RenderJob& job, int step, int interpolateThreshold,
+               int supersampleThreshold)
+        : job(job), shape(passShape(pass, step)), step(step), half(step / 2),
+          interpolateThreshold(interpolateThreshold), supersampleThreshold(supersampleThreshold),
+          rowsVisited(stepsBelow(shape.rowStart, job.height - shape.rowMargin, step)),
+          columnsVisited(stepsBelow(shape.columnStart, job.width - shape.columnMargin, step)),
+          readBack(job)
+    {
+    }
+
+    int unitCount() const { return rowsVisited; }
+    int itemCount(int) const { return columnsVisited; }
+    // The row and the rows half a step above and below it
+    void load(int unit)
+    {
+        const int y = rowOf(unit);
+        readBack.read(y - half);
+        readBack.read(y);
+        readBack.read(y + half);
+    }
+    PixelOutcome compute(int unit, int item) const
+    {
+        const int y = rowOf(unit);
+        const int x = columnOf(item);
+        const RowBuffer& above = readBack.at(y - half);
+        const RowBuffer& here = readBack.at(y);
+        const RowBuffer& below = readBack.at(y + half);
+        // The four neighbours' samples
+        const uint16_t* n[4];
+        if (shape.diagonal) {
+            n[0] = &above[3 * (x - half)];
+            n[1] = &above[3 * (x + half)];
+            n[2] = &below[3 * (x - half)];
+            n[3] = &below[3 * (x + half)];
+        } else {
+            n[0] = &above[3 * x];
+            n[1] = &below[3 * x];
+            n[2] = &here[3 * (x - half)];
+            n[3] = &here[3 * (x + half)];
+        }
+        return decide(n, interpolateThreshold, supersampleThreshold, x, y, job);
+    }
+    void begin(int unit) { row = readBack.at(rowOf(unit)); }
+    void apply(int unit, int item, const PixelResult& result)
+    {
+        applyResult(columnOf(item), rowOf(unit), row, job, result);
+    }
+    bool pollsAfter(int, int) const { return true; }
+    void end(int unit)
+    {
+        const int y = rowOf(unit);
+        job.file.writeRowAt(job.width, y, row);
+        readBack.dropThrough(y);
+    }
+
+private:
+    int rowOf(int unit) const { return shape.rowStart + unit * step; }
+    int columnOf(int item) const { return shape.columnStart + item * step; }
+
+    const RenderJob& job;
+    PassShape shape;
+    int step;
+    int half;
+    int interpolateThreshold;
+    int supersampleThreshold;
+    int rowsVisited;
+    int columnsVisited;
+    ReadBack readBack;
+    RowBuffer row;
+};
+
 int refine(Pass pass, const RenderJob& job, int step, int interpolateThreshold,
            int supersampleThreshold)
 {
-    const int half = step / 2;
-    const PassShape s = passShape(pass, step);
-    const size_t samples = 3 * static_cast<size_t>(job.width);
-    RowBuffer above(samples);
-    RowBuffer row(samples);
-    RowBuffer below(samples);
-
-    for (int y = s.rowStart; y < job.height - s.rowMargin; y += step) {
-        job.file.readRowAt(job.width, y - half, above);
-        job.file.readRowAt(job.width, y, row);
-        job.file.readRowAt(job.width, y + half, below);
-
-        for (int x = s.columnStart; x < job.width - s.columnMargin; x += step) {
-            // The four neighbours' samples
-            const uint16_t* n[4];
-            if (s.diagonal) {
-                n[0] = &above[3 * (x - half)];
-                n[1] = &above[3 * (x + half)];
-                n[2] = &below[3 * (x - half)];
-                n[3] = &below[3 * (x + half)];
-            } else {
-                n[0] = &above[3 * x];
-                n[1] = &below[3 * x];
-                n[2] = &row[3 * (x - half)];
-                n[3] = &row[3 * (x + half)];
-            }
-
-            // Their mean per channel, summed in 32 bits, and how far each
-            // strays from it
-            int32_t average[3];
-            for (int c = 0; c < 3; ++c)
-                average[c] = (int32_t{n[0][c]} + n[1][c] + n[2][c] + n[3][c]) / 4;
-            int32_t spread = 0;
-            for (int i = 0; i < 4; ++i)
-                for (int c = 0; c < 3; ++c)
-                    spread = std::max(spread, std::abs(n[i][c] - average[c]));
-
-            if (spread > supersampleThreshold)
-                sampleSuper(x, y, row, job);
-            else if (spread > interpolateThreshold)
-                sampleSingle(x, y, row, job);
-            else
-                setInterpolatedPixel(x, y, row, job, static_cast<uint16_t>(average[0]),
-                                     static_cast<uint16_t>(average[1]),
-                                     static_cast<uint16_t>(average[2]));
-            if (job.host.stopRequested())
-                return STOPPED;
-        }
-        job.file.writeRowAt(job.width, y, row);
-    }
-    return 0;
+    RefinePass refinement(pass, job, step, interpolateThreshold, supersampleThreshold);
+    return runUnits(refinement, job) == RenderOutcome::Stopped ? STOPPED : 0;
 }
+
+// The pixels the passes leave: a unit per row that has any, traced in
+// raster order.
+class FillPass {
+public:
+    explicit FillPass(const RenderJob& job) : job(job), readBack(job)
+    {
+        for (int y = 0; y < job.height; ++y) {
+            std::vector<int> missing;
+            for (int x = 0; x < job.width; ++x)
+                if (!computedByPasses(x, y, job.width, job.height))
+                    missing.push_back(x);
+            if (!missing.empty())
+                rows.push_back({y, std::move(missing)});
+        }
+    }
+
+    int unitCount() const { return static_cast<int>(rows.size()); }
+    int itemCount(int unit) const { return static_cast<int>(rows[unit].columns.size()); }
+    void load(int unit) { readBack.read(rows[unit].y); }
+    PixelOutcome compute(int unit, int item) const
+    {
+        return tracedOutcome(singleSampleColour(rows[unit].columns[item], rows[unit].y, job));
+    }
+    void begin(int unit) { row = readBack.at(rows[unit].y); }
+    void apply(int unit, int item, const PixelResult& result)
+    {
+        applyResult(rows[unit].columns[item], rows[unit].y, row, job, result);
+    }
+    bool pollsAfter(int, int) const { return true; }
+    void end(int unit)
+    {
+        job.file.writeRowAt(job.width, rows[unit].y, row);
+        readBack.dropThrough(rows[unit].y);
+    }
+
+private:
+    struct Row {
+        int y;
+        std::vector<int> columns;
+    };
+
+    const RenderJob& job;
+    std::vector<Row> rows;
+    ReadBack readBack;
+    RowBuffer row;
+};
 
 } // namespace
 
 void sampleSingle(int x, int y, RowBuffer& row, const RenderJob& job)
 {
-    Ray ray = makePrimaryRay(x, y, job.width, job.height);
-    traceRay(ray, 1);
-    storeTraced(x, y, row, job, ray.colour);
+    storeTraced(x, y, row, job, singleSampleColour(x, y, job));
 }
 
 void sampleSuper(int x, int y, RowBuffer& row, const RenderJob& job)
 {
-    Vector3 sum = {0.0, 0.0, 0.0};
-    for (int i = 0; i < 3; ++i) {
-        for (int j = 0; j < 3; ++j) {
-            Ray ray = makePrimaryRay(x + j / 3.0, y + i / 3.0, job.width, job.height);
-            traceRay(ray, 1);
-            sum = sum + ray.colour;
-        }
-    }
-    storeTraced(x, y, row, job, sum / 9.0);
+    storeTraced(x, y, row, job, superSampleColour(x, y, job));
 }
 
 void setInterpolatedPixel(int x, int y, RowBuffer& row, const RenderJob& job, uint16_t red,
@@ -165,33 +380,8 @@ void setInterpolatedPixel(int x, int y, RowBuffer& row, const RenderJob& job, ui
 
 int intelligentFirstPass(const RenderJob& job, int step)
 {
-    RowBuffer row(3 * static_cast<size_t>(job.width));
-    const int last = job.width - 1;
-    for (int y = 0; y < job.height; ++y) {
-        std::fill(row.begin(), row.end(), uint16_t{0});
-        if (y == 0 || y == job.height - 1) {
-            // The top and bottom rows in full
-            for (int x = 1; x < last; ++x) {
-                sampleSingle(x, y, row, job);
-                if (job.host.stopRequested())
-                    return STOPPED;
-            }
-        } else if (y % step == 0) {
-            // Coarse samples, super-sampled
-            for (int x = 0; x < job.width; x += step) {
-                sampleSuper(x, y, row, job);
-                if (job.host.stopRequested())
-                    return STOPPED;
-            }
-        }
-        // The left and right columns in every row
-        sampleSingle(0, y, row, job);
-        sampleSingle(last, y, row, job);
-        if (job.host.stopRequested())
-            return STOPPED;
-        job.file.writeRow(row);
-    }
-    return 0;
+    FirstPass pass(job, step);
+    return runUnits(pass, job) == RenderOutcome::Stopped ? STOPPED : 0;
 }
 
 int refineCentres(const RenderJob& job, int step, int interpolateThreshold,
@@ -230,24 +420,8 @@ bool computedByPasses(int x, int y, int width, int height)
 
 int fillUncomputed(const RenderJob& job)
 {
-    RowBuffer row(3 * static_cast<size_t>(job.width));
-    for (int y = 0; y < job.height; ++y) {
-        bool read = false;
-        for (int x = 0; x < job.width; ++x) {
-            if (computedByPasses(x, y, job.width, job.height))
-                continue;
-            if (!read) {
-                job.file.readRowAt(job.width, y, row);
-                read = true;
-            }
-            sampleSingle(x, y, row, job);
-            if (job.host.stopRequested())
-                return STOPPED;
-        }
-        if (read)
-            job.file.writeRowAt(job.width, y, row);
-    }
-    return 0;
+    FillPass pass(job);
+    return runUnits(pass, job) == RenderOutcome::Stopped ? STOPPED : 0;
 }
 
 RenderOutcome renderIntelligentPasses(const RenderJob& job)

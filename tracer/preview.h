@@ -31,7 +31,7 @@ struct PreviewGeometry {
     int16_t bottom;
 
     // True when pixel (x, y) of the picture is shown.
-    bool shows(int x, int y) const { return x % step == 0 && y % step == 0; }
+    bool shows(int x, int y) const { return y % step == 0 && x % step == 0; }
 };
 
 // The step that keeps the preview, two screen pixels per shown pixel, within

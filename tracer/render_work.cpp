@@ -2,6 +2,7 @@
 
 #include "tracer/camera.h"
 #include "tracer/intelligent.h"
+#include "tracer/render_units.h"
 #include "tracer/tracer.h"
 
 Vector3 firstHitPixel(int x, int y, int16_t width, int16_t height)
@@ -36,8 +37,46 @@ Vector3 superSamplePixel(int x, int y, int16_t width, int16_t height)
     return sum / 16.0;
 }
 
+namespace {
+
+// The first three renderers: one unit per row, one pixel work per pixel.
+class RowsPass {
+public:
+    RowsPass(Vector3 (*pixel)(int, int, int16_t, int16_t), const RenderJob& job)
+        : pixel(pixel), job(job), row(3 * static_cast<size_t>(job.width > 0 ? job.width : 0))
+    {
+    }
+
+    int unitCount() const { return job.height; }
+    int itemCount(int) const { return job.width; }
+    void load(int) {}
+    PixelOutcome compute(int y, int x) const
+    {
+        return tracedOutcome(pixel(x, y, job.width, job.height));
+    }
+    void begin(int y) { rowShown = job.preview.shows(0, y); }
+    void apply(int y, int x, const PixelResult& result)
+    {
+        storeResult(x, row, result);
+        if (rowShown && job.preview.shows(x, y))
+            drawTracedCell(job.host, job.preview, x, y, *result.colour, job.dither);
+    }
+    bool pollsAfter(int, int) const { return true; }
+    void end(int) { job.file.writeRow(row); }
+
+private:
+    Vector3 (*pixel)(int, int, int16_t, int16_t);
+    const RenderJob& job;
+    RowBuffer row;
+    bool rowShown = false; // the row has cells in the preview
+};
+
+} // namespace
+
 RenderOutcome computeRows(RendererKind kind, const RenderJob& job)
 {
+    // The noise lattice is read from a copy, not from expanded memory
+    const LatticeCopy lattice;
     if (kind == RendererKind::Intelligent)
         return renderIntelligentPasses(job);
 
@@ -45,19 +84,6 @@ RenderOutcome computeRows(RendererKind kind, const RenderJob& job)
                                                    : kind == RendererKind::Recursive
                                                        ? recursivePixel
                                                        : superSamplePixel;
-    RowBuffer row(3 * static_cast<size_t>(job.width > 0 ? job.width : 0));
-    for (int y = 0; y < job.height; ++y) {
-        for (int x = 0; x < job.width; ++x) {
-            const Vector3 v = pixel(x, y, job.width, job.height);
-            row[3 * x] = toSample(v.x);
-            row[3 * x + 1] = toSample(v.y);
-            row[3 * x + 2] = toSample(v.z);
-            if (job.preview.shows(x, y))
-                drawTracedCell(job.host, job.preview, x, y, v, job.dither);
-            if (job.host.stopRequested())
-                return RenderOutcome::Stopped;
-        }
-        job.file.writeRow(row);
-    }
-    return RenderOutcome::Finished;
+    RowsPass pass(pixel, job);
+    return runUnits(pass, job);
 }

@@ -34,6 +34,10 @@ struct RenderJob {
     RenderHost& host;
     PreviewGeometry preview;
     bool dither; // diffuse the preview's quantisation error (first three renderers)
+    // Threads that trace: 1 traces on the calling thread alone; more trace
+    // rows ahead on that many workers (render_units.h). The file, the cells
+    // and the polls come out the same either way.
+    int threads = 1;
 };
 
 // Computes the picture row by row: each pixel traced, stored, its cell drawn

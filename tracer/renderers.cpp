@@ -7,6 +7,7 @@
 #include "gfx/svga.h"
 #include "gfx/window_system.h"
 #include "gfx/windows.h"
+#include "platform/core/host_settings.h"
 #include "tracer/render_work.h"
 
 Renderer renderers[RENDERER_COUNT] = {renderFirstHit, renderRecursive, renderSuperSample,
@@ -82,7 +83,8 @@ RenderOutcome renderInWindows(RendererKind kind, int16_t width, int16_t height,
     hideMouseCursor();
     clipToScreen();
     ScreenRenderHost host(status);
-    const RenderJob job{width, height, file, host, preview, ditherPicture != 0};
+    const RenderJob job{
+        width, height, file, host, preview, ditherPicture != 0, host::renderThreads()};
     if (computeRows(kind, job) == RenderOutcome::Stopped)
         return RenderOutcome::Stopped;
 

@@ -4,13 +4,11 @@
 #include <optional>
 
 #include "platform/core/checked_math.h"
-#include "scene/cone.h"
-#include "scene/cylinder.h"
 #include "scene/fixed_point.h"
 #include "scene/solid_texture.h"
 #include "tracer/scene_links.h"
 
-TracerCounters tracerCounters;
+thread_local constinit TracerCounters tracerCounters;
 
 namespace {
 
@@ -31,13 +29,13 @@ Vector3 ownColour(PrimitiveBase& object)
 
 // One hit of an object offered to the nearest-hit search: taken when it is
 // nearer than dist and it counts for this ray.
-bool takeHit(PrimitiveBase& object, const Ray& ray, int16_t flags, int16_t hitBit, int16_t exitBit,
-             double t, const Vector3& hitNormal, double& dist, Vector3& normal)
+bool takeHit(PrimitiveBase& object, int16_t insideCount, int16_t flags, int16_t hitBit,
+             int16_t exitBit, double t, const Vector3& hitNormal, double& dist, Vector3& normal)
 {
     if ((flags & hitBit) == 0 || !(t < dist))
         return false;
     const bool exit = (flags & exitBit) != 0;
-    const bool outside = ray.insideCount <= 0;
+    const bool outside = insideCount <= 0;
     const bool inside = showsInside(object);
     // A ray outside every solid does not see where a closed solid or the back
     // of a flat object is left.
@@ -59,38 +57,13 @@ bool blocks(const PrimitiveBase& object, int16_t flags, int16_t hitBit, int16_t 
     return (flags & hitBit) != 0 && t < maxDist && ((flags & exitBit) == 0 || showsInside(object));
 }
 
-} // namespace
+PrimitiveBase* nearestInSiblings(const Bound* node, const IntersectRay& ray, int16_t insideCount,
+                                 double& dist, Vector3& normal);
 
-bool showsInside(const PrimitiveBase& object)
-{
-    return dynamic_cast<const Cylinder*>(&object) != nullptr ||
-           dynamic_cast<const Cone*>(&object) != nullptr;
-}
-
-PrimitiveBase* findNearestHit(const Ray& ray, Vector3& hitPoint, Vector3& normal)
-{
-    ++tracerCounters.nearestHitSearches;
-    double dist = NO_HIT_DISTANCE;
-    // Before the first compile there is no tree: nothing is hit.
-    PrimitiveBase* object =
-        sceneRoot != nullptr ? nearestHitInSiblings(sceneRoot, ray, dist, normal) : nullptr;
-    hitPoint = ray.origin + dist * ray.direction;
-    return object;
-}
-
-PrimitiveBase* nearestHitInSiblings(const Bound* node, const Ray& ray, double& dist,
-                                    Vector3& normal)
-{
-    PrimitiveBase* result = nearestHitInBound(node, ray, dist, normal);
-    for (const Bound* sibling = node->nextSibling; sibling != nullptr;
-         sibling = sibling->nextSibling) {
-        if (PrimitiveBase* found = nearestHitInBound(sibling, ray, dist, normal))
-            result = found;
-    }
-    return result;
-}
-
-PrimitiveBase* nearestHitInBound(const Bound* node, const Ray& ray, double& dist, Vector3& normal)
+// The nearest object of one node, for a ray whose unit direction is worked
+// out once for the whole search.
+PrimitiveBase* nearestInBound(const Bound* node, const IntersectRay& ray, int16_t insideCount,
+                              double& dist, Vector3& normal)
 {
     double t1 = 0.0;
     double t2 = 0.0;
@@ -106,44 +79,39 @@ PrimitiveBase* nearestHitInBound(const Bound* node, const Ray& ray, double& dist
     PrimitiveBase* result = nullptr;
     for (PrimitiveBase* object = node->objects; object != nullptr; object = object->boundNext) {
         const int16_t flags = object->intersect(ray, t1, t2, normal1, normal2);
-        if (takeHit(*object, ray, flags, HIT_FIRST, HIT_FIRST_EXIT, t1, normal1, dist, normal))
+        if (takeHit(*object, insideCount, flags, HIT_FIRST, HIT_FIRST_EXIT, t1, normal1, dist,
+                    normal))
             result = object;
-        if (takeHit(*object, ray, flags, HIT_SECOND, HIT_SECOND_EXIT, t2, normal2, dist, normal))
+        if (takeHit(*object, insideCount, flags, HIT_SECOND, HIT_SECOND_EXIT, t2, normal2, dist,
+                    normal))
             result = object;
     }
 
     if (node->firstChild != nullptr) {
-        if (PrimitiveBase* found = nearestHitInSiblings(node->firstChild, ray, dist, normal))
+        if (PrimitiveBase* found =
+                nearestInSiblings(node->firstChild, ray, insideCount, dist, normal))
             result = found;
     }
     return result;
 }
 
-Vector3 shadowFilter(Vector3 point, Vector3 toLight, Vector3 lightPosition)
+PrimitiveBase* nearestInSiblings(const Bound* node, const IntersectRay& ray, int16_t insideCount,
+                                 double& dist, Vector3& normal)
 {
-    ++tracerCounters.shadowSearches;
-    const double maxDist = length(lightPosition - point);
-    // Without a tree nothing stands between a point and a light.
-    if (sceneRoot == nullptr)
-        return UNFILTERED;
-    return shadowFilterInSiblings(sceneRoot, point, toLight, maxDist);
-}
-
-Vector3 shadowFilterInSiblings(const Bound* node, Vector3 origin, Vector3 direction, double maxDist)
-{
-    Vector3 f = shadowFilterInBound(node, origin, direction, maxDist);
+    PrimitiveBase* result = nearestInBound(node, ray, insideCount, dist, normal);
     for (const Bound* sibling = node->nextSibling; sibling != nullptr;
          sibling = sibling->nextSibling) {
-        f = mul(f, shadowFilterInBound(sibling, origin, direction, maxDist));
-        if (channelSum(f) <= SHADOW_CUTOFF)
-            return BLACK;
+        if (PrimitiveBase* found = nearestInBound(sibling, ray, insideCount, dist, normal))
+            result = found;
     }
-    return f;
+    return result;
 }
 
-Vector3 shadowFilterInBound(const Bound* node, Vector3 origin, Vector3 direction, double maxDist)
+Vector3 shadowInSiblings(const Bound* node, const IntersectRay& shadowRay, double maxDist);
+
+// What the objects of one node let through of a shadow ray.
+Vector3 shadowInBound(const Bound* node, const IntersectRay& shadowRay, double maxDist)
 {
-    const ShadowRay shadowRay = {origin, direction};
     double t1 = 0.0;
     double t2 = 0.0;
     Vector3 normal1 = BLACK;
@@ -169,11 +137,73 @@ Vector3 shadowFilterInBound(const Bound* node, Vector3 origin, Vector3 direction
     }
 
     if (node->firstChild != nullptr) {
-        f = mul(f, shadowFilterInSiblings(node->firstChild, origin, direction, maxDist));
+        f = mul(f, shadowInSiblings(node->firstChild, shadowRay, maxDist));
         if (channelSum(f) <= SHADOW_CUTOFF)
             return BLACK;
     }
     return f;
+}
+
+Vector3 shadowInSiblings(const Bound* node, const IntersectRay& shadowRay, double maxDist)
+{
+    Vector3 f = shadowInBound(node, shadowRay, maxDist);
+    for (const Bound* sibling = node->nextSibling; sibling != nullptr;
+         sibling = sibling->nextSibling) {
+        f = mul(f, shadowInBound(sibling, shadowRay, maxDist));
+        if (channelSum(f) <= SHADOW_CUTOFF)
+            return BLACK;
+    }
+    return f;
+}
+
+} // namespace
+
+bool showsInside(const PrimitiveBase& object)
+{
+    return object.insideShown;
+}
+
+PrimitiveBase* findNearestHit(const Ray& ray, Vector3& hitPoint, Vector3& normal)
+{
+    ++tracerCounters.nearestHitSearches;
+    double dist = NO_HIT_DISTANCE;
+    // Before the first compile there is no tree: nothing is hit.
+    PrimitiveBase* object = sceneRoot != nullptr
+                                ? nearestInSiblings(sceneRoot, ray, ray.insideCount, dist, normal)
+                                : nullptr;
+    hitPoint = ray.origin + dist * ray.direction;
+    return object;
+}
+
+PrimitiveBase* nearestHitInSiblings(const Bound* node, const Ray& ray, double& dist,
+                                    Vector3& normal)
+{
+    return nearestInSiblings(node, ray, ray.insideCount, dist, normal);
+}
+
+PrimitiveBase* nearestHitInBound(const Bound* node, const Ray& ray, double& dist, Vector3& normal)
+{
+    return nearestInBound(node, ray, ray.insideCount, dist, normal);
+}
+
+Vector3 shadowFilter(Vector3 point, Vector3 toLight, Vector3 lightPosition)
+{
+    ++tracerCounters.shadowSearches;
+    const double maxDist = length(lightPosition - point);
+    // Without a tree nothing stands between a point and a light.
+    if (sceneRoot == nullptr)
+        return UNFILTERED;
+    return shadowInSiblings(sceneRoot, IntersectRay(point, toLight), maxDist);
+}
+
+Vector3 shadowFilterInSiblings(const Bound* node, Vector3 origin, Vector3 direction, double maxDist)
+{
+    return shadowInSiblings(node, IntersectRay(origin, direction), maxDist);
+}
+
+Vector3 shadowFilterInBound(const Bound* node, Vector3 origin, Vector3 direction, double maxDist)
+{
+    return shadowInBound(node, IntersectRay(origin, direction), maxDist);
 }
 
 Vector3 surfaceColour(PrimitiveBase& object, const Vector3& point)

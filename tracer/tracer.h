@@ -82,9 +82,11 @@ void traceRay(Ray& ray, int16_t depth);
 // outward normal N: refracted, mirrored or straight on.
 Ray refractRay(const Ray& in, double n, const Vector3& normal, const Vector3& point);
 
-// Counts of the work the tracer did, for the benchmarks.
+// Counts of the work the tracer did, for the benchmarks. Each thread counts
+// its own; a render's workers add theirs to the program's thread when they
+// leave.
 struct TracerCounters {
     uint64_t nearestHitSearches = 0; // rays followed to their first surface
     uint64_t shadowSearches = 0;     // shadow rays
 };
-extern TracerCounters tracerCounters;
+extern thread_local constinit TracerCounters tracerCounters;

@@ -17,12 +17,12 @@ template <typename F> double masked(F f)
     return f();
 }
 
-// Beyond this magnitude the FPU's sine and cosine keep no significant digit
-// of the argument's reduction.
-constexpr double TRIG_ARGUMENT_LIMIT = 9223372036854775808.0; // 2^63
-
 double report(MathErrorKind kind, const char* function, double a, double b, double result)
 {
+    // Work on a worker thread leaves what to do about the error to the
+    // program's own thread, which does the work again.
+    if (fpu::inGuardedWork())
+        fpu::leaveGuardedWork();
     MathException record{kind, function, a, b, result};
     if (installedHandler)
         installedHandler(record);
@@ -42,16 +42,21 @@ double finish(const char* function, double a, double b, double value, bool mayUn
 
 } // namespace
 
-void setMathErrorHandler(MathErrorHandler handler) { installedHandler = handler; }
+void setMathErrorHandler(MathErrorHandler handler)
+{
+    installedHandler = handler;
+}
 
-double checkedSqrt(double x)
+namespace checked {
+
+double sqrt(double x)
 {
     if (std::isnan(x) || x < 0.0)
         return report(MathErrorKind::Domain, "sqrt", x, 0.0, masked([] { return std::nan(""); }));
     return std::sqrt(x);
 }
 
-double checkedSin(double x)
+double sin(double x)
 {
     if (!std::isfinite(x))
         return report(MathErrorKind::Domain, "sin", x, 0.0, masked([] { return std::nan(""); }));
@@ -60,7 +65,7 @@ double checkedSin(double x)
     return std::sin(x);
 }
 
-double checkedCos(double x)
+double cos(double x)
 {
     if (!std::isfinite(x))
         return report(MathErrorKind::Domain, "cos", x, 0.0, masked([] { return std::nan(""); }));
@@ -69,20 +74,12 @@ double checkedCos(double x)
     return std::cos(x);
 }
 
-double checkedAcos(double x)
-{
-    if (std::isnan(x) || x < -1.0 || x > 1.0)
-        return report(MathErrorKind::Domain, "acos", x, 0.0, masked([] { return std::nan(""); }));
-    return std::acos(x);
-}
-
-double checkedPow(double x, double y)
+double pow(double x, double y)
 {
     if (std::isnan(x) || std::isnan(y))
         return report(MathErrorKind::Domain, "pow", x, y, masked([] { return std::nan(""); }));
     if (x == 0.0 && y < 0.0)
-        return report(MathErrorKind::Singularity, "pow", x, y,
-                      masked([] { return HUGE_VAL; }));
+        return report(MathErrorKind::Singularity, "pow", x, y, masked([] { return HUGE_VAL; }));
     if (x < 0.0 && std::isfinite(y) && y != std::trunc(y))
         return report(MathErrorKind::Domain, "pow", x, y, masked([] { return std::nan(""); }));
     double value = masked([=] { return std::pow(x, y); });
@@ -93,11 +90,20 @@ double checkedPow(double x, double y)
     return finish("pow", x, y, value, true);
 }
 
-double checkedFmod(double x, double y)
+double fmod(double x, double y)
 {
     if (std::isnan(x) || std::isnan(y) || std::isinf(x) || y == 0.0)
         return report(MathErrorKind::Domain, "fmod", x, y, masked([] { return std::nan(""); }));
     return std::fmod(x, y);
+}
+
+} // namespace checked
+
+double checkedAcos(double x)
+{
+    if (std::isnan(x) || x < -1.0 || x > 1.0)
+        return report(MathErrorKind::Domain, "acos", x, 0.0, masked([] { return std::nan(""); }));
+    return std::acos(x);
 }
 
 } // namespace runtime

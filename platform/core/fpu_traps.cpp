@@ -1,5 +1,6 @@
 #include "platform/core/fpu_traps.h"
 
+#include <csetjmp>
 #include <csignal>
 #include <ucontext.h>
 
@@ -14,6 +15,9 @@ constexpr uint16_t X87_STACK_FAULT = 0x0040;
 
 ArithmeticHandler installedHandler = nullptr;
 
+// Where a fault inside runGuarded lands on this thread; null outside it.
+thread_local sigjmp_buf* guardedLanding = nullptr;
+
 uint16_t x87StatusOf(void* context)
 {
     auto* uc = static_cast<ucontext_t*>(context);
@@ -24,6 +28,9 @@ uint16_t x87StatusOf(void* context)
 
 void onFloatingPointSignal(int signal, siginfo_t* info, void* context)
 {
+    // Guarded work gives up instead of ending the program.
+    if (guardedLanding != nullptr)
+        siglongjmp(*guardedLanding, 1);
     int16_t code = arithmeticCode(info ? info->si_code : 0, x87StatusOf(context));
     if (installedHandler)
         installedHandler(static_cast<int16_t>(signal), code);
@@ -40,9 +47,15 @@ void enableTraps()
     feenableexcept(TRAPPED);
 }
 
-void disableTraps() { fedisableexcept(FE_ALL_EXCEPT); }
+void disableTraps()
+{
+    fedisableexcept(FE_ALL_EXCEPT);
+}
 
-bool trapsEnabled() { return (fegetexcept() & TRAPPED) == TRAPPED; }
+bool trapsEnabled()
+{
+    return (fegetexcept() & TRAPPED) == TRAPPED;
+}
 
 void installArithmeticHandler(ArithmeticHandler handler)
 {
@@ -52,6 +65,33 @@ void installArithmeticHandler(ArithmeticHandler handler)
     action.sa_flags = SA_SIGINFO;
     sigemptyset(&action.sa_mask);
     sigaction(SIGFPE, &action, nullptr);
+}
+
+bool runGuarded(void (*work)(void* context), void* context)
+{
+    fenv_t environment;
+    std::fegetenv(&environment);
+    sigjmp_buf landing;
+    if (sigsetjmp(landing, 1) != 0) {
+        guardedLanding = nullptr;
+        // The signal handler ran with the unit reset; the traps come back.
+        std::fesetenv(&environment);
+        return false;
+    }
+    guardedLanding = &landing;
+    work(context);
+    guardedLanding = nullptr;
+    return true;
+}
+
+bool inGuardedWork()
+{
+    return guardedLanding != nullptr;
+}
+
+void leaveGuardedWork()
+{
+    siglongjmp(*guardedLanding, 1);
 }
 
 int16_t arithmeticCode(int signalCode, uint16_t x87Status)

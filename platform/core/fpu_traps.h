@@ -35,6 +35,19 @@ void installArithmeticHandler(ArithmeticHandler handler);
 // the stack-fault bit set).
 int16_t arithmeticCode(int signalCode, uint16_t x87Status);
 
+// Work on a thread other than the program's own, which must never end the
+// program itself: a floating-point signal inside `work`, or a maths-library
+// error it reports (runtime::checked), ends `work` at once instead, and
+// runGuarded returns false. The caller then has the program's own thread do
+// that work again, so that the fault ends the program there, in its own order
+// and with its own message. The floating-point environment of the thread is
+// the same after the fault as before.
+bool runGuarded(void (*work)(void* context), void* context);
+// True while the calling thread is inside runGuarded.
+bool inGuardedWork();
+// Leaves the work of runGuarded at once, as a fault does.
+[[noreturn]] void leaveGuardedWork();
+
 // Masks every exception for the lifetime of the object; on the way out the
 // previous environment comes back and the flags raised inside are dropped.
 // Meant for library calls: the compiler may move arithmetic written inline

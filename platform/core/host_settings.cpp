@@ -1,7 +1,9 @@
 #include "platform/core/host_settings.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <string_view>
+#include <thread>
 
 namespace host {
 namespace {
@@ -45,12 +47,32 @@ Display displayChoice()
     return Display::Headless;
 }
 
-std::optional<std::string> inputScriptPath() { return environment("LUMO_SCRIPT"); }
+std::optional<std::string> inputScriptPath()
+{
+    return environment("LUMO_SCRIPT");
+}
 
-int windowScale() { return parseSetting(environment("LUMO_SCALE"), 1, 1, 8); }
+int windowScale()
+{
+    return parseSetting(environment("LUMO_SCALE"), 1, 1, 8);
+}
 
-int emsTotalPages() { return parseSetting(environment("LUMO_EMS_PAGES"), 2048, 0, 32767); }
+int emsTotalPages()
+{
+    return parseSetting(environment("LUMO_EMS_PAGES"), 2048, 0, 32767);
+}
 
-std::string screenshotDir() { return environment("LUMO_SCREENSHOT_DIR").value_or("."); }
+std::string screenshotDir()
+{
+    return environment("LUMO_SCREENSHOT_DIR").value_or(".");
+}
+
+int renderThreads()
+{
+    constexpr int MOST_THREADS = 256;
+    const unsigned cores = std::thread::hardware_concurrency();
+    const int fallback = cores == 0 ? 1 : std::min<int>(static_cast<int>(cores), MOST_THREADS);
+    return parseSetting(environment("LUMO_THREADS"), fallback, 1, MOST_THREADS);
+}
 
 } // namespace host

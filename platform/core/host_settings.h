@@ -8,6 +8,8 @@
 //   LUMO_EMS_PAGES  total 16 KB pages of the expanded-memory manager
 //                   (default 2048, i.e. 32 MiB; 0 means no manager)
 //   LUMO_SCREENSHOT_DIR  folder for screenshots (default: current directory)
+//   LUMO_THREADS    threads a render traces on, 1 to 256 (default: the
+//                   machine's cores; 1 traces on the program's own thread)
 
 #include <optional>
 #include <string>
@@ -21,6 +23,7 @@ std::optional<std::string> inputScriptPath();
 int windowScale();
 int emsTotalPages();
 std::string screenshotDir();
+int renderThreads();
 
 // Reads an environment variable; nothing when unset or empty.
 std::optional<std::string> environment(const char* name);

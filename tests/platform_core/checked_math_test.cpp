@@ -53,6 +53,25 @@ const Case cases[] = {
     {"fmod(1,0)", [] { return runtime::checkedFmod(1.0, 0.0); }, MathErrorKind::Domain, NAN},
     {"fmod(inf,1)", [] { return runtime::checkedFmod(INFINITY, 1.0); }, MathErrorKind::Domain, NAN},
     {"fmod(5.5,2)", [] { return runtime::checkedFmod(5.5, 2.0); }, std::nullopt, 1.5},
+    // The answers given inline and where they hand over to the full checks
+    {"sqrt(nan)", [] { return runtime::checkedSqrt(NAN); }, MathErrorKind::Domain, NAN},
+    {"sqrt(inf)", [] { return runtime::checkedSqrt(INFINITY); }, std::nullopt, INFINITY},
+    {"sin(2^63)", [] { return runtime::checkedSin(9223372036854775808.0); },
+     MathErrorKind::TotalLoss, std::sin(9223372036854775808.0)},
+    {"cos(nan)", [] { return runtime::checkedCos(NAN); }, MathErrorKind::Domain, NAN},
+    {"pow(0.5,1074)", [] { return runtime::checkedPow(0.5, 1074.0); }, MathErrorKind::Underflow,
+     std::ldexp(1.0, -1074)},
+    {"pow(1e-200,2)", [] { return runtime::checkedPow(1e-200, 2.0); }, MathErrorKind::Underflow,
+     0.0},
+    {"pow(-0.5,3)", [] { return runtime::checkedPow(-0.5, 3.0); }, std::nullopt, -0.125},
+    {"pow(-1,7)", [] { return runtime::checkedPow(-1.0, 7.0); }, std::nullopt, -1.0},
+    {"pow(0,3)", [] { return runtime::checkedPow(0.0, 3.0); }, std::nullopt, 0.0},
+    {"pow(-0,3)", [] { return runtime::checkedPow(-0.0, 3.0); }, std::nullopt, -0.0},
+    {"pow(0,0)", [] { return runtime::checkedPow(0.0, 0.0); }, std::nullopt, 1.0},
+    {"pow(0.81,0.5)", [] { return runtime::checkedPow(0.81, 0.5); }, std::nullopt, 0.9},
+    {"pow(nan,2)", [] { return runtime::checkedPow(NAN, 2.0); }, MathErrorKind::Domain, NAN},
+    {"fmod(-5.5,2)", [] { return runtime::checkedFmod(-5.5, 2.0); }, std::nullopt, -1.5},
+    {"fmod(1,nan)", [] { return runtime::checkedFmod(1.0, NAN); }, MathErrorKind::Domain, NAN},
 };
 
 } // namespace

@@ -3,9 +3,9 @@
 
 #include <gtest/gtest.h>
 
-#include "tests/support/fault_free.h"
 #include "scene/cylinder.h"
 #include "test_support.h"
+#include "tests/support/fault_free.h"
 
 namespace {
 

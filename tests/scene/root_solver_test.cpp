@@ -5,8 +5,8 @@
 
 #include <gtest/gtest.h>
 
-#include "tests/support/fault_free.h"
 #include "scene/root_solver.h"
+#include "tests/support/fault_free.h"
 
 namespace {
 

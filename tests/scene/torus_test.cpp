@@ -3,10 +3,10 @@
 
 #include <gtest/gtest.h>
 
-#include "tests/support/fault_free.h"
 #include "ray_model.h"
 #include "scene/torus.h"
 #include "test_support.h"
+#include "tests/support/fault_free.h"
 
 namespace {
 

@@ -57,9 +57,7 @@ TEST(OpenSurfaces, TubesAndConesShadowWithTheirInside)
 
 TEST(Textures, TheTextureColoursTheSurfaceAndTheOwnColourTheShadow)
 {
-    startEms(16);
-    EMSturbulence3D lattice(0);
-    renderTurbulence = &lattice;
+    RenderLattice lattice;
 
     TestScene scene;
     ambientLevel = 1.0;
@@ -82,5 +80,4 @@ TEST(Textures, TheTextureColoursTheSurfaceAndTheOwnColourTheShadow)
     EXPECT_NEAR(f.x, 10 / 255.0, 1e-15);
     EXPECT_NEAR(f.y, 20 / 255.0, 1e-15);
     EXPECT_NEAR(f.z, 30 / 255.0, 1e-15);
-    renderTurbulence = nullptr;
 }

@@ -16,62 +16,9 @@
 
 namespace {
 
-// A small scene with every kind of work: a lit matte floor, a mirror
-// sphere, a glass sphere, a tinted box, two lights, one of them behind.
-void buildShowcase(TestScene& scene)
-{
-    // A wide angle for small pictures: a focal length of 30 pixels
-    screenHeight = 30;
-    cameraPosition = {0.0, 0.3, -3.0};
-    Plane& floor = scene.add<Plane>(Vector3{0.0, 1.0, 0.0}, -1.0);
-    floor.setColour(bytes(200, 200, 160));
-    floor.diffuse = 200;
-    Sphere& mirror = scene.add<Sphere>(Vector3{-0.7, -0.3, 0.5}, 0.6, bytes(230, 230, 255));
-    mirror.reflection = 180;
-    mirror.specularExponent = 20;
-    mirror.flags = FLAG_METALLIC;
-    Bound& group = scene.child(scene.root());
-    scene.bound<Sphere>(group, Vector3{0.6, -0.3, 0.0}, 1.2, bytes(0, 0, 0));
-    Sphere& glass = scene.add<Sphere>(group, Vector3{0.6, -0.4, -0.2}, 0.5, bytes(200, 255, 220));
-    glass.transparency = 200;
-    glass.reflection = 30;
-    glass.refrIndex = 1.5f;
-    glass.specularExponent = 40;
-    glass.diffuse = 40;
-    Box& box = scene.add<Box>(group, Vector3{0.9, -0.7, 0.9}, 0.5, 0.6, 0.5, bytes(255, 90, 40));
-    box.rotateY(0.5);
-    box.translucency = 60;
-    scene.light(Vector3{-2.0, 3.0, -2.0}, bytes(255, 255, 240));
-    scene.light(Vector3{2.0, 1.0, 3.0}, bytes(120, 140, 255));
-}
-
-const char* kindName(RendererKind kind)
-{
-    switch (kind) {
-    case RendererKind::FirstHit:
-        return "first hit";
-    case RendererKind::Recursive:
-        return "recursive";
-    case RendererKind::SuperSample:
-        return "super sample";
-    case RendererKind::Intelligent:
-        return "intelligent";
-    }
-    return "?";
-}
-
-uint16_t sampleAt(const std::string& bytes, int width, int x, int y, int channel)
-{
-    const size_t at = 4 + 6 * (static_cast<size_t>(width) * y + x) + 2 * channel;
-    return static_cast<uint16_t>(static_cast<unsigned char>(bytes[at]) |
-                                 static_cast<unsigned char>(bytes[at + 1]) << 8);
-}
-
 // The renderers that compute each row once, in order.
 constexpr RendererKind ROW_BY_ROW_KINDS[] = {RendererKind::FirstHit, RendererKind::Recursive,
                                              RendererKind::SuperSample};
-constexpr RendererKind ALL_KINDS[] = {RendererKind::FirstHit, RendererKind::Recursive,
-                                      RendererKind::SuperSample, RendererKind::Intelligent};
 
 } // namespace
 

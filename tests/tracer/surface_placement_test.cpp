@@ -29,32 +29,6 @@
 
 namespace {
 
-constexpr RendererKind ALL_KINDS[] = {RendererKind::FirstHit, RendererKind::Recursive,
-                                      RendererKind::SuperSample, RendererKind::Intelligent};
-
-const char* kindName(RendererKind kind)
-{
-    switch (kind) {
-    case RendererKind::FirstHit:
-        return "first hit";
-    case RendererKind::Recursive:
-        return "recursive";
-    case RendererKind::SuperSample:
-        return "super sample";
-    case RendererKind::Intelligent:
-        return "intelligent";
-    }
-    return "?";
-}
-
-// The sample of channel c of pixel (x, y) in a whole picture file.
-uint16_t sampleAt(const std::string& bytes, int width, int x, int y, int c)
-{
-    const size_t at = 4 + 6 * (static_cast<size_t>(y) * width + x) + 2 * c;
-    return static_cast<uint16_t>(static_cast<unsigned char>(bytes[at]) |
-                                 static_cast<unsigned char>(bytes[at + 1]) << 8);
-}
-
 // Runs body in a child with LUMO's fatal handlers (traps on); the child's
 // messages come back in the result's output.
 template <typename Body> ChildResult inLumoChild(Body body)
@@ -404,7 +378,7 @@ private:
     std::mt19937 rng;
 };
 
-TEST(SurfacePlacement, RandomScenesRenderWithEveryRendererWithoutATrap)
+TEST(SurfacePlacement, RandomScenesRenderWithEveryRendererWithoutATrapOnAnyThread)
 {
     for (PlacementCase::Kind kind : PlacementCase::KINDS) {
         for (unsigned seed = 0; seed < 12; ++seed) {
@@ -413,9 +387,16 @@ TEST(SurfacePlacement, RandomScenesRenderWithEveryRendererWithoutATrap)
                 // A wide view for a small picture
                 screenHeight = PlacementCase::SIZE;
                 PlacementCase(kind, seed).build(scene);
+                // On one thread and on three, with the same picture
                 for (RendererKind renderer : ALL_KINDS) {
-                    ScreenHost host;
-                    renderPicture(renderer, PlacementCase::SIZE, PlacementCase::SIZE, host);
+                    ScreenHost one;
+                    ScreenHost three;
+                    const RenderResult a =
+                        renderPicture(renderer, PlacementCase::SIZE, PlacementCase::SIZE, one);
+                    const RenderResult b = renderPicture(renderer, PlacementCase::SIZE,
+                                                         PlacementCase::SIZE, three, true, 3);
+                    if (a.bytes != b.bytes || one.pixels != three.pixels)
+                        writeOutput(std::string(kindName(renderer)) + " differs on threads");
                 }
                 // No pixel colour is left undefined
                 for (int y = 0; y < PlacementCase::SIZE; ++y) {

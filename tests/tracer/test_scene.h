@@ -11,6 +11,7 @@
 
 #include "scene/bound.h"
 #include "scene/light_source.h"
+#include "scene/noise.h"
 #include "scene/primitive_base.h"
 #include "tests/support/fnv1a.h"
 #include "tests/support/temp_picture.h"
@@ -84,7 +85,33 @@ struct RenderResult {
     bool failed;
 };
 RenderResult renderPicture(RendererKind kind, int16_t width, int16_t height, ScreenHost& host,
-                           bool dither = true);
+                           bool dither = true, int threads = 1);
+
+// The four renderers in their table order, and their names for messages.
+inline constexpr RendererKind ALL_KINDS[] = {RendererKind::FirstHit, RendererKind::Recursive,
+                                             RendererKind::SuperSample, RendererKind::Intelligent};
+const char* kindName(RendererKind kind);
+
+// The sample of channel c of pixel (x, y) in a whole picture file.
+uint16_t sampleAt(const std::string& bytes, int width, int x, int y, int channel);
+
+// Expanded memory started afresh with a manager of `pages` pages, and the
+// noise lattice of a render in it for as long as the object lives.
+class RenderLattice {
+public:
+    explicit RenderLattice(int pages = 16);
+    ~RenderLattice();
+    RenderLattice(const RenderLattice&) = delete;
+    RenderLattice& operator=(const RenderLattice&) = delete;
+
+private:
+    std::unique_ptr<EMSturbulence3D> lattice;
+};
+
+// A small scene with every kind of work: a lit matte floor, a mirror
+// sphere, a glass sphere, a tinted box, two lights, one of them behind; a
+// wide angle for small pictures.
+void buildShowcase(TestScene& scene);
 
 // A ray from origin along the unit direction of `direction`, colour 0.
 Ray rayFrom(const Vector3& origin, const Vector3& direction, int16_t inside = 0,
