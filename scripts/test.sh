@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Builds Lumo and runs every test twice: a normal build and one with
+# Checks that every source is formatted, then builds Lumo and runs every test twice: a normal build and one with
 # AddressSanitizer and UndefinedBehaviorSanitizer; then the threaded render
 # tests once more in a small ThreadSanitizer build.
 set -euo pipefail
@@ -19,6 +19,8 @@ run_suite() {
     ctest --test-dir "$dir" -j "$jobs" --output-on-failure --timeout 900 </dev/null
 }
 
+echo "== formatting"
+bash scripts/check-format.sh
 echo "== normal build"
 run_suite build
 echo "== sanitizer build"
