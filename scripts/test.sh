@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# Checks that every source is formatted, then builds Lumo and runs every test twice: a normal build and one with
-# AddressSanitizer and UndefinedBehaviorSanitizer; then the threaded render
-# tests once more in a small ThreadSanitizer build.
+# Checks that every source is formatted, then builds Lumo and runs every test
+# twice: a normal build and one with AddressSanitizer and
+# UndefinedBehaviorSanitizer; then the threaded render tests once more in a
+# small ThreadSanitizer build.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh
