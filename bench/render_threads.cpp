@@ -14,11 +14,11 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <filesystem>
 #include <fstream>
 #include <string>
+#include <thread>
 #include <vector>
-
-#include <unistd.h>
 
 #include "bench_scenes.h"
 #include "platform/core/host_settings.h"
@@ -132,7 +132,8 @@ int main(int argc, char** argv)
     installFatalHandlers();
 
     std::printf("%d x %d, 1 thread against %d, fastest of %d alternating runs; %ld cores\n\n",
-                width, height, threads, repeat, sysconf(_SC_NPROCESSORS_ONLN));
+                width, height, threads, repeat,
+                static_cast<long>(std::thread::hardware_concurrency()));
     std::printf("| scene | renderer | CPU s, 1 thread | CPU s, %d threads | Mrays/s, 1 thread "
                 "| Mrays/s, %d threads | wall time ratio | speed-up | same picture |\n",
                 threads, threads);
@@ -152,16 +153,19 @@ int main(int argc, char** argv)
     }
     if (onlyScene == nullptr || std::strcmp(onlyScene, "sample") == 0) {
         // The sample world, compiled in a scratch folder of its own
-        char folder[] = "/tmp/lumo-threads-XXXXXX";
-        char here[4096];
+        namespace fs = std::filesystem;
         std::ifstream world(std::string(LUMO_SOURCE_DIR) + "/samples/WORLD.WLD", std::ios::binary);
-        if (world && mkdtemp(folder) != nullptr && getcwd(here, sizeof here) != nullptr &&
-            chdir(folder) == 0) {
+        std::error_code error;
+        const fs::path here = fs::current_path(error);
+        const fs::path folder = fs::temp_directory_path(error) / "lumo-render-threads";
+        fs::remove_all(folder, error);
+        if (world && fs::create_directory(folder, error)) {
+            fs::current_path(folder, error);
             std::ofstream("WORLD.WLD", std::ios::binary) << world.rdbuf();
-            const bool prepared = prepareWorldFile("WORLD.WLD", h);
-            std::remove("WORLD.WLD");
-            std::remove("world~~~.tmp");
-            if (chdir(here) != 0 || rmdir(folder) != 0)
+            const bool prepared = !error && prepareWorldFile("WORLD.WLD", h);
+            fs::current_path(here, error);
+            fs::remove_all(folder, error);
+            if (error)
                 return 1;
             if (prepared)
                 renderers("sample");
