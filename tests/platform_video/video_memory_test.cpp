@@ -129,7 +129,10 @@ TEST(VideoMemory, SwitchingBetweenBanksCostsNoSystemCallAndNoPageFault)
     const long faults = pageFaults();
     pingPong(1000);
     EXPECT_EQ(videoMemory().remapCount(), remaps);
-    EXPECT_EQ(pageFaults(), faults);
+    // The count is the whole process's, and the kernel may fault in a page
+    // for its own reasons (reclaim, a sanitizer's shadow memory) during the
+    // run; a fault per switch would make 2000.
+    EXPECT_LT(pageFaults() - faults, 10);
 
     // A switch to the bank already shown does nothing at all.
     const uint32_t offset = videoMemory().windowOffset();
