@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <fstream>
 #include <string>
 #include <unistd.h>
@@ -154,6 +155,40 @@ TEST(LeditorInTmux, GivesTheShellItsScreenBackAfterResizes)
         const std::string all = tmux.capture(true);
         EXPECT_FALSE(holdsEditorCharacters(all)) << c.name << " scroll-back\n" << all;
         EXPECT_EQ(all.find("1\n2\n3\n"), 0u) << "the earlier output is kept\n" << all;
+    }
+}
+
+// Asked to stop by a signal, the editor gives the shell its screen back as on
+// a normal exit, says why it ended and ends with status 1.
+TEST(LeditorInTmux, EndsCleanlyOnSigtermAndSighup)
+{
+    if (!TmuxSession::available())
+        GTEST_SKIP() << "tmux is not installed";
+    for (const char* signal : {"TERM", "HUP"}) {
+        TempFolder folder;
+        folder.write("WORLD.WLD", "SPHERE 1 2 3\r\n");
+        // The inner shell becomes the editor and leaves its pid behind.
+        folder.write("run.sh", "echo BEFORE\n"
+                               "sh -c 'echo $$ >leditor.pid; exec " LEDITOR_PATH " WORLD.WLD'\n"
+                               "echo AFTER:$?\n"
+                               "exec sleep 600\n");
+        TmuxSession tmux("leditor_signal_" + std::string(signal) + "_" +
+                         std::to_string(::getpid()));
+        ASSERT_TRUE(tmux.start(folder.path().string(), "sh run.sh", 80, 25));
+        std::string screen;
+        ASSERT_TRUE(tmux.waitFor("Line:   1  Column:  1", screen)) << screen;
+        EXPECT_TRUE(holdsEditorCharacters(screen)) << screen;
+        const pid_t editor = std::stoi(folder.read("leditor.pid"));
+        ASSERT_EQ(::kill(editor, std::string(signal) == "TERM" ? SIGTERM : SIGHUP), 0);
+        ASSERT_TRUE(tmux.waitFor("AFTER:", screen)) << screen;
+        keep(std::string("e2e_ended_by_SIG") + signal + ".txt", screen);
+        EXPECT_FALSE(holdsEditorCharacters(screen)) << signal << "\n" << screen;
+        EXPECT_EQ(
+            screen.find("BEFORE\nleditor: ended by SIG" + std::string(signal) + "\nAFTER:1\n"), 0u)
+            << screen;
+        const std::string all = tmux.capture(true);
+        EXPECT_FALSE(holdsEditorCharacters(all)) << signal << " scroll-back\n" << all;
+        EXPECT_EQ(folder.read("WORLD.WLD"), "SPHERE 1 2 3\r\n");
     }
 }
 
