@@ -10,6 +10,7 @@
 #include <unistd.h>
 #include <vector>
 
+#include "tests/editor/editor_in_tmux.h"
 #include "tests/support/temp_folder.h"
 #include "tests/support/tmux_session.h"
 
@@ -57,44 +58,6 @@ TEST(LeditorInTmux, EditsAWorldFileAndSavesItOnExit)
     tmux.send("y");
     ASSERT_TRUE(tmux.waitForEnd()) << tmux.capture();
     EXPECT_EQ(folder.read("WORLD.WLD"), "LIGHT 5 5 5\r\nSPHERE 1 2 3\r\nBOX 0 0 0\r\n");
-}
-
-// The width of a captured row in cells (UTF-8 characters).
-int cellsIn(const std::string& row)
-{
-    int n = 0;
-    for (unsigned char c : row)
-        n += (c & 0xC0) != 0x80;
-    return n;
-}
-
-// Waits until the editor has drawn itself at the pane's new size: the first
-// row of the desktop then ends with the right frame edge in the last column.
-bool waitForLayout(TmuxSession& tmux, int columns, std::string& screen)
-{
-    for (int i = 0; i < 200; ++i) {
-        screen = tmux.capture();
-        size_t start = screen.find('\n');
-        start = start == std::string::npos ? start : screen.find('\n', start + 1);
-        if (start == std::string::npos)
-            continue;
-        ++start;
-        const std::string row = screen.substr(start, screen.find('\n', start) - start);
-        if (row.find("\u2591") != std::string::npos && cellsIn(row) == columns &&
-            row.rfind("\u2502") == row.size() - 3)
-            return true;
-        usleep(50 * 1000);
-    }
-    return false;
-}
-
-// A frame, shade or block character of the editor's screen.
-bool holdsEditorCharacters(const std::string& text)
-{
-    for (const char* c : {"\u2502", "\u2500", "\u2550", "\u2551", "\u2591", "\u2592", "\u2588"})
-        if (text.find(c) != std::string::npos)
-            return true;
-    return false;
 }
 
 // Leaving the editor gives the shell its screen back, at the size the pane

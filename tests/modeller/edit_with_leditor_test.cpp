@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include "lumo_session.h"
+#include "tests/editor/editor_in_tmux.h"
 #include "tests/support/tmux_session.h"
 
 TEST(Edit, LeditorEditsTheWorldFileAndLumoCarriesOn)
@@ -52,49 +53,6 @@ TEST(Edit, LeditorEditsTheWorldFileAndLumoCarriesOn)
     EXPECT_EQ(compiled.differences(recompiled, 0, 0, 639, 28), 0);
 }
 
-namespace {
-
-// The width of a captured row in cells (UTF-8 characters).
-int cellsIn(const std::string& row)
-{
-    int n = 0;
-    for (unsigned char c : row)
-        n += (c & 0xC0) != 0x80;
-    return n;
-}
-
-// Waits until the editor has drawn itself at the pane's new size: the row
-// above its status line then ends with the right frame edge in the last
-// column.
-bool waitForEditorAt(TmuxSession& tmux, int columns, int rows, std::string& screen)
-{
-    for (int i = 0; i < 200; ++i) {
-        screen = tmux.capture();
-        size_t start = 0;
-        for (int row = 0; row < rows - 2 && start != std::string::npos; ++row) {
-            start = screen.find('\n', start);
-            start = start == std::string::npos ? start : start + 1;
-        }
-        if (start != std::string::npos) {
-            const std::string row = screen.substr(start, screen.find('\n', start) - start);
-            if (cellsIn(row) == columns && row.size() >= 3 && row.rfind("\u2502") == row.size() - 3)
-                return true;
-        }
-        usleep(50 * 1000);
-    }
-    return false;
-}
-
-bool holdsEditorCharacters(const std::string& text)
-{
-    for (const char* c : {"\u2502", "\u2500", "\u2550", "\u2551", "\u2591", "\u2592", "\u2588"})
-        if (text.find(c) != std::string::npos)
-            return true;
-    return false;
-}
-
-} // namespace
-
 // The terminal resized twice while the editor runs: when the editor ends and
 // LUMO carries on to its end, the shell's screen holds nothing of the editor.
 TEST(Edit, LeditorResizedWhileItRunsLeavesNothingOnTheScreen)
@@ -124,7 +82,7 @@ TEST(Edit, LeditorResizedWhileItRunsLeavesNothingOnTheScreen)
     for (const auto& size : sizes) {
         ASSERT_TRUE(tmux.command("resize-window -x " + std::to_string(size.columns) + " -y " +
                                  std::to_string(size.rows)));
-        ASSERT_TRUE(waitForEditorAt(tmux, size.columns, size.rows, screen))
+        ASSERT_TRUE(waitForLayout(tmux, size.columns, screen))
             << size.columns << "x" << size.rows << "\n"
             << screen;
     }
