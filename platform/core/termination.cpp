@@ -3,6 +3,7 @@
 #include "platform/core/safe_file.h"
 
 #include <array>
+#include <atomic>
 #include <cerrno>
 #include <csignal>
 #include <cstring>
@@ -20,6 +21,8 @@ struct EndingSignal {
 // The lines are made when the handlers are installed: a handler only writes.
 std::array<EndingSignal, 3> endingSignals{
     {{SIGTERM, "SIGTERM", {}}, {SIGHUP, "SIGHUP", {}}, {SIGINT, "SIGINT", {}}}};
+
+std::atomic<void (*)() noexcept> endingCleanup{nullptr};
 
 extern "C" void onEndingSignal(int number)
 {
@@ -41,6 +44,8 @@ void append(char* line, size_t size, const char* text)
 
 void endProcessNow(const char* line) noexcept
 {
+    if (void (*cleanup)() noexcept = endingCleanup.load())
+        cleanup();
     dos::removePendingTemporaryFiles();
     size_t length = std::strlen(line);
     while (length > 0) {
@@ -53,6 +58,11 @@ void endProcessNow(const char* line) noexcept
         length -= size_t(written);
     }
     ::_exit(EXIT_ENDED);
+}
+
+void setEndingCleanup(void (*cleanup)() noexcept) noexcept
+{
+    endingCleanup.store(cleanup);
 }
 
 void installTerminationHandlers()

@@ -16,6 +16,12 @@ constexpr int EXIT_ENDED = 1;
 // from a signal handler.
 [[noreturn]] void endProcessNow(const char* line) noexcept;
 
+// Runs `cleanup` first whenever the process ends through endProcessNow (a
+// terminal host gives the terminal back there); nullptr runs nothing. The
+// cleanup is called from signal handlers, so it may use only
+// async-signal-safe calls.
+void setEndingCleanup(void (*cleanup)() noexcept) noexcept;
+
 // SIGTERM, SIGHUP and SIGINT end the program through endProcessNow with
 // "NAME: ended by SIGTERM" (and so on), NAME being the program's.
 void installTerminationHandlers();

@@ -3,6 +3,7 @@
 // raw input bytes, which the key decoder turns into kit keys. The window size
 // is followed through SIGWINCH.
 
+#include <cerrno>
 #include <clocale>
 #include <csignal>
 #include <cstdio>
@@ -12,9 +13,12 @@
 #include <map>
 #include <string>
 #include <sys/ioctl.h>
+#include <termios.h>
 #include <unistd.h>
 
 #include <ncursesw/curses.h>
+
+#include "platform/core/termination.h"
 
 #include "platform/terminal/cp437.h"
 #include "platform/terminal/key_decoder.h"
@@ -27,6 +31,52 @@ volatile std::sig_atomic_t resizePending = 0;
 void onWindowChange(int)
 {
     resizePending = 1;
+}
+
+// How the terminal is given back when a signal ends the program: the bytes a
+// normal exit sends (mouse reports off, the screen blanked in the terminal's
+// own colours, the cursor shown, the alternate screen left) and the line
+// mode the program was started in, both made while the terminal is set up,
+// for the handler only writes.
+struct TerminalExit {
+    char bytes[512] = {};
+    size_t length = 0;
+    struct termios lineMode {};
+    bool haveLineMode = false;
+    // The screen is the editor's (not handed to a shell or closed).
+    volatile std::sig_atomic_t active = 0;
+};
+TerminalExit terminalExit;
+
+void addExitBytes(const char* text)
+{
+    if (!text || text == reinterpret_cast<const char*>(-1))
+        return;
+    const size_t n = std::strlen(text);
+    if (terminalExit.length + n < sizeof terminalExit.bytes) {
+        std::memcpy(terminalExit.bytes + terminalExit.length, text, n);
+        terminalExit.length += n;
+    }
+}
+
+void giveTerminalBack() noexcept
+{
+    if (!terminalExit.active)
+        return;
+    terminalExit.active = 0;
+    const char* p = terminalExit.bytes;
+    size_t left = terminalExit.length;
+    while (left > 0) {
+        const ssize_t n = ::write(STDOUT_FILENO, p, left);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            break;
+        p += n;
+        left -= static_cast<size_t>(n);
+    }
+    if (terminalExit.haveLineMode)
+        tcsetattr(STDIN_FILENO, TCSADRAIN, &terminalExit.lineMode);
 }
 
 // The short wait after ESC that tells the Esc key from Alt and from the start
@@ -47,11 +97,15 @@ public:
     CursesTerminal(SCREEN* screen, bool mouse) : screen_(screen), mouse_(mouse)
     {
         unicode_ = std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0;
+        prepareExit();
         setUpModes();
+        terminalExit.active = 1;
+        host::setEndingCleanup(giveTerminalBack);
     }
 
     ~CursesTerminal() override
     {
+        host::setEndingCleanup(nullptr);
         leaveScreen();
         delscreen(screen_);
         std::signal(SIGWINCH, SIG_DFL);
@@ -141,6 +195,7 @@ public:
         clearok(curscr, TRUE);
         takeTerminalSize();
         resizePending = 1; // the kit lays out and redraws everything
+        terminalExit.active = 1;
     }
 
     void beep() override { ::beep(); }
@@ -152,12 +207,27 @@ private:
     // the shell's screen would come back with rows of the editor above it.
     void leaveScreen()
     {
+        terminalExit.active = 0;
         mouseReports(false);
         attrset(A_NORMAL);
         bkgdset(' ');
         clear();
         refresh();
         endwin();
+    }
+
+    // What giveTerminalBack sends. CAN first ends any escape sequence that
+    // the signal cut in two.
+    void prepareExit()
+    {
+        terminalExit.length = 0;
+        addExitBytes("\030");
+        if (mouse_)
+            addExitBytes(MOUSE_OFF);
+        addExitBytes(tigetstr(const_cast<char*>("sgr0")));
+        addExitBytes(tigetstr(const_cast<char*>("clear")));
+        addExitBytes(tigetstr(const_cast<char*>("cnorm")));
+        addExitBytes(tigetstr(const_cast<char*>("rmcup")));
     }
 
     void setUpModes()
@@ -246,6 +316,7 @@ std::unique_ptr<Terminal> openHostTerminal(std::string* error)
         return nullptr;
     }
     std::setlocale(LC_ALL, "");
+    terminalExit.haveLineMode = tcgetattr(STDIN_FILENO, &terminalExit.lineMode) == 0;
     // Ours before ncurses starts, so that ncurses leaves SIGWINCH to us.
     std::signal(SIGWINCH, onWindowChange);
     SCREEN* screen = newterm(nullptr, stdout, stdin);

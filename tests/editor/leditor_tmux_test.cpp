@@ -4,11 +4,13 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <fstream>
 #include <string>
 #include <unistd.h>
 #include <vector>
 
+#include "tests/editor/editor_in_tmux.h"
 #include "tests/support/temp_folder.h"
 #include "tests/support/tmux_session.h"
 
@@ -56,44 +58,6 @@ TEST(LeditorInTmux, EditsAWorldFileAndSavesItOnExit)
     tmux.send("y");
     ASSERT_TRUE(tmux.waitForEnd()) << tmux.capture();
     EXPECT_EQ(folder.read("WORLD.WLD"), "LIGHT 5 5 5\r\nSPHERE 1 2 3\r\nBOX 0 0 0\r\n");
-}
-
-// The width of a captured row in cells (UTF-8 characters).
-int cellsIn(const std::string& row)
-{
-    int n = 0;
-    for (unsigned char c : row)
-        n += (c & 0xC0) != 0x80;
-    return n;
-}
-
-// Waits until the editor has drawn itself at the pane's new size: the first
-// row of the desktop then ends with the right frame edge in the last column.
-bool waitForLayout(TmuxSession& tmux, int columns, std::string& screen)
-{
-    for (int i = 0; i < 200; ++i) {
-        screen = tmux.capture();
-        size_t start = screen.find('\n');
-        start = start == std::string::npos ? start : screen.find('\n', start + 1);
-        if (start == std::string::npos)
-            continue;
-        ++start;
-        const std::string row = screen.substr(start, screen.find('\n', start) - start);
-        if (row.find("\u2591") != std::string::npos && cellsIn(row) == columns &&
-            row.rfind("\u2502") == row.size() - 3)
-            return true;
-        usleep(50 * 1000);
-    }
-    return false;
-}
-
-// A frame, shade or block character of the editor's screen.
-bool holdsEditorCharacters(const std::string& text)
-{
-    for (const char* c : {"\u2502", "\u2500", "\u2550", "\u2551", "\u2591", "\u2592", "\u2588"})
-        if (text.find(c) != std::string::npos)
-            return true;
-    return false;
 }
 
 // Leaving the editor gives the shell its screen back, at the size the pane
@@ -154,6 +118,40 @@ TEST(LeditorInTmux, GivesTheShellItsScreenBackAfterResizes)
         const std::string all = tmux.capture(true);
         EXPECT_FALSE(holdsEditorCharacters(all)) << c.name << " scroll-back\n" << all;
         EXPECT_EQ(all.find("1\n2\n3\n"), 0u) << "the earlier output is kept\n" << all;
+    }
+}
+
+// Asked to stop by a signal, the editor gives the shell its screen back as on
+// a normal exit, says why it ended and ends with status 1.
+TEST(LeditorInTmux, EndsCleanlyOnSigtermAndSighup)
+{
+    if (!TmuxSession::available())
+        GTEST_SKIP() << "tmux is not installed";
+    for (const char* signal : {"TERM", "HUP"}) {
+        TempFolder folder;
+        folder.write("WORLD.WLD", "SPHERE 1 2 3\r\n");
+        // The inner shell becomes the editor and leaves its pid behind.
+        folder.write("run.sh", "echo BEFORE\n"
+                               "sh -c 'echo $$ >leditor.pid; exec " LEDITOR_PATH " WORLD.WLD'\n"
+                               "echo AFTER:$?\n"
+                               "exec sleep 600\n");
+        TmuxSession tmux("leditor_signal_" + std::string(signal) + "_" +
+                         std::to_string(::getpid()));
+        ASSERT_TRUE(tmux.start(folder.path().string(), "sh run.sh", 80, 25));
+        std::string screen;
+        ASSERT_TRUE(tmux.waitFor("Line:   1  Column:  1", screen)) << screen;
+        EXPECT_TRUE(holdsEditorCharacters(screen)) << screen;
+        const pid_t editor = std::stoi(folder.read("leditor.pid"));
+        ASSERT_EQ(::kill(editor, std::string(signal) == "TERM" ? SIGTERM : SIGHUP), 0);
+        ASSERT_TRUE(tmux.waitFor("AFTER:", screen)) << screen;
+        keep(std::string("e2e_ended_by_SIG") + signal + ".txt", screen);
+        EXPECT_FALSE(holdsEditorCharacters(screen)) << signal << "\n" << screen;
+        EXPECT_EQ(
+            screen.find("BEFORE\nleditor: ended by SIG" + std::string(signal) + "\nAFTER:1\n"), 0u)
+            << screen;
+        const std::string all = tmux.capture(true);
+        EXPECT_FALSE(holdsEditorCharacters(all)) << signal << " scroll-back\n" << all;
+        EXPECT_EQ(folder.read("WORLD.WLD"), "SPHERE 1 2 3\r\n");
     }
 }
 

@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include "lumo_session.h"
+#include "tests/editor/editor_in_tmux.h"
 #include "tests/support/tmux_session.h"
 
 TEST(Edit, LeditorEditsTheWorldFileAndLumoCarriesOn)
@@ -50,4 +51,51 @@ TEST(Edit, LeditorEditsTheWorldFileAndLumoCarriesOn)
     Screenshot recompiled = session.shot("recompiled");
     EXPECT_GT(compiled.differences(recompiled, 0, 421, 639, 479), 0);
     EXPECT_EQ(compiled.differences(recompiled, 0, 0, 639, 28), 0);
+}
+
+// The terminal resized twice while the editor runs: when the editor ends and
+// LUMO carries on to its end, the shell's screen holds nothing of the editor.
+TEST(Edit, LeditorResizedWhileItRunsLeavesNothingOnTheScreen)
+{
+    if (!TmuxSession::available())
+        GTEST_SKIP() << "tmux is not installed";
+    LumoSession session("edit_with_leditor_resized");
+    session.write("WORLD.WLD", "SPHERE 0, 0, 0, 1\r\n");
+    ScriptBuilder script;
+    script.setEditor(LEDITOR_PATH).park().fileMenu(3).park();
+    script.quit();
+    session.write("session.script", script.text());
+
+    const std::string command =
+        "sh -c \"seq 1 40; echo BEFORE; LUMO_DISPLAY=headless LUMO_SCRIPT=session.script "
+        "LUMO_SCREENSHOT_DIR=shots " LUMO_PATH " 2>lumo-err.txt; echo AFTER:\\$?; "
+        "exec sleep 600\"";
+    TmuxSession tmux("lumo_leditor_resized_" + std::to_string(::getpid()));
+    ASSERT_TRUE(tmux.start(session.path(""), command, 80, 25));
+
+    std::string screen;
+    ASSERT_TRUE(tmux.waitFor("SPHERE 0, 0, 0, 1", screen, 20))
+        << screen << session.read("lumo-err.txt");
+    const struct {
+        int columns, rows;
+    } sizes[] = {{60, 14}, {100, 30}};
+    for (const auto& size : sizes) {
+        ASSERT_TRUE(tmux.command("resize-window -x " + std::to_string(size.columns) + " -y " +
+                                 std::to_string(size.rows)));
+        ASSERT_TRUE(waitForLayout(tmux, size.columns, screen))
+            << size.columns << "x" << size.rows << "\n"
+            << screen;
+    }
+    tmux.send("M-x");
+    ASSERT_TRUE(tmux.waitFor("Exit?", screen)) << screen;
+    tmux.send("y");
+    ASSERT_TRUE(tmux.waitFor("AFTER:", screen, 30)) << screen << session.read("lumo-err.txt");
+    // What LUMO itself printed stays between the two.
+    const size_t before = screen.find("\nBEFORE\n");
+    ASSERT_NE(before, std::string::npos) << screen;
+    EXPECT_NE(screen.find("\nAFTER:0\n", before), std::string::npos) << screen;
+    EXPECT_FALSE(holdsEditorCharacters(screen)) << screen;
+    const std::string all = tmux.capture(true);
+    EXPECT_FALSE(holdsEditorCharacters(all)) << "scroll-back\n" << all;
+    EXPECT_EQ(all.find("1\n2\n3\n"), 0u) << "the earlier output is kept\n" << all;
 }
