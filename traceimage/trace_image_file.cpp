@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "platform/core/dos_file.h"
 #include "platform/core/safe_file.h"
 
 bool TraceImageFile::writeHeader(int16_t width, int16_t height)
@@ -44,7 +45,7 @@ void TraceImageFile::readRowAt(int width, int64_t row, RowBuffer& samples)
 
 bool TraceImageFile::seekTo(int64_t offset)
 {
-    if (fseeko(file, static_cast<off_t>(offset), SEEK_SET) != 0) {
+    if (!dos::seekFile(file, offset)) {
         failedIo = true;
         return false;
     }

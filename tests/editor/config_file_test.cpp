@@ -151,6 +151,24 @@ TEST_F(ConfigurationTest, RecordsThatAreNotWholeGiveTheBuiltInValues)
     }
 }
 
+TEST_F(ConfigurationTest, AFileThatCannotBeReadIsKeptNotTakenForAShortOne)
+{
+    // Reading this file fails with an input/output error at its first byte;
+    // read as a short file it would be one of another version, and deleted.
+    std::filesystem::create_symlink("/proc/self/mem", folder.file("LEditor.cfg"));
+    EXPECT_EQ(loadConfiguration(), 1) << "a file was found";
+    EXPECT_EQ(editorConfiguration, builtInConfiguration());
+    EXPECT_TRUE(std::filesystem::is_symlink(folder.file("LEditor.cfg")));
+
+    // A folder at the name is no file at all.
+    resetConfiguration();
+    std::filesystem::remove(folder.file("LEditor.cfg"));
+    std::filesystem::create_directory(folder.file("LEditor.cfg"));
+    EXPECT_EQ(loadConfiguration(), 0);
+    EXPECT_EQ(editorConfiguration, builtInConfiguration());
+    EXPECT_TRUE(std::filesystem::is_directory(folder.file("LEditor.cfg")));
+}
+
 TEST_F(ConfigurationTest, EachFieldIsBroughtIntoItsRange)
 {
     struct Case {

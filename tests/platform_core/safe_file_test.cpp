@@ -155,10 +155,10 @@ TEST_F(SafeFileTest, TheFileIsReadAndWrittenAtAnyPlace)
     ASSERT_TRUE(file.open("RANDOM.BIN"));
     std::FILE* f = file.file();
     std::fputs("0123456789", f);
-    ASSERT_EQ(fseeko(f, 2, SEEK_SET), 0);
+    ASSERT_TRUE(dos::seekFile(f, 2));
     std::fputs("ab", f);
     ASSERT_EQ(std::fflush(f), 0);
-    ASSERT_EQ(fseeko(f, 1, SEEK_SET), 0);
+    ASSERT_TRUE(dos::seekFile(f, 1));
     char back[4] = {};
     ASSERT_EQ(std::fread(back, 1, 3, f), 3u);
     EXPECT_STREQ(back, "1ab");

@@ -1,3 +1,4 @@
+#include "platform/core/dos_file.h"
 #include "viewer/gif_writer.h"
 
 #include <filesystem>
@@ -211,7 +212,7 @@ TEST_F(GifWriterTest, SourceWithoutPixelsOrWithBadIndexFailsTheCompression)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
-        std::FILE* file = std::fopen(path("bad.gif").c_str(), "wb");
+        std::FILE* file = dos::openFile(path("bad.gif").c_str(), "wb");
         size_t at = 0;
         auto source = [&]() -> int16_t { return at < c.pixels.size() ? c.pixels[at++] : -1; };
         EXPECT_EQ(viewer::writeGif(file, source, 3, 1, c.bits, palette),
@@ -228,7 +229,7 @@ TEST_F(GifWriterTest, WriteErrorsAreReturned)
 {
     TestPicture picture = randomPicture("noise", 320, 320, 8, 11);
     auto writeTo = [&](bool buffered) {
-        std::FILE* file = std::fopen("/dev/full", "wb");
+        std::FILE* file = dos::openFile("/dev/full", "wb");
         if (!buffered)
             std::setvbuf(file, nullptr, _IONBF, 0);
         size_t at = 0;

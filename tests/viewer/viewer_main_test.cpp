@@ -121,6 +121,24 @@ TEST_F(ViewerRun, OtherKeysEndWithoutSaving)
     }
 }
 
+TEST_F(ViewerRun, AReadErrorIsReportedNotTakenForAShortFile)
+{
+    // Reading this file fails with an input/output error at its first byte.
+    fs::create_symlink("/proc/self/mem", "bad.bin");
+    writeBytes("short.bin", {2, 0});
+    EXPECT_EQ(run({"short.bin"}, 'x'), 0) << "a short file is an empty picture";
+    EXPECT_EQ(out.str(), OKULA_BANNER);
+
+    out.str("");
+    screen = MemoryScreen{16, 12};
+    screen.console = &out;
+    EXPECT_EQ(run({"bad.bin"}, 'G'), 1);
+    EXPECT_EQ(out.str(), OKULA_BANNER + "\n Unable to read file BAD.BIN.\n");
+    EXPECT_EQ(screen.consoleAtRestore, OKULA_BANNER.size()) << "text mode first";
+    EXPECT_EQ(screen.textRestores, 1);
+    EXPECT_FALSE(fs::exists("BAD.GIF")) << "no GIF of a picture that could not be read";
+}
+
 TEST_F(ViewerRun, TrueColourModeRefusesDisplayMethods)
 {
     writeBytes("pic.bin", traceImageBytes(2, 2, twoByTwo));
