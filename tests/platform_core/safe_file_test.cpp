@@ -191,12 +191,17 @@ TEST_F(SafeFileTest, AProgramEndingThroughExitLeavesNoTemporaryFile)
     const pid_t child = ::fork();
     if (child == 0) {
         static dos::SafeFile file; // never committed, never destroyed before exit
-        if (file.open("HALF.BIN"))
-            std::fputs("half", file.file());
+        if (!file.open("HALF.BIN") || std::fputs("half", file.file()) < 0)
+            ::_exit(2);
+        // The temporary file is there until the exit handlers run.
+        if (folderNames(folder.path()).size() != 1)
+            ::_exit(3);
         std::exit(0);
     }
     int status = 0;
     ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "2: the file was not written, 3: no temporary file";
     EXPECT_TRUE(folderNames(folder.path()).empty());
 }
 
