@@ -3,6 +3,7 @@
 #include "kit_fixture.h"
 
 #include <algorithm>
+#include <functional>
 
 namespace {
 
@@ -200,8 +201,10 @@ TEST_F(WindowsTest, WindowsStayWhollyOnASmallerTerminal)
     KitWindow* a = makeDocument("A", recorder, 2, 2);
     KitWindow* b = makeDocument("B", recorder, 30, 8);
     KitWindow* icon = makeDocument("Icon", recorder, 10, 4);
+    const Rect iconAsked = icon->rect;
     sendWindowMessage(icon, MINIMIZE, 0, 0);
     sendWindowMessage(b, SETFOCUS, 1, 0);
+    const Rect aAsked = a->rect, bAsked = b->rect;
     term.pushResize(50, 14);
     runScript();
     const Rect desk = clientRect(app);
@@ -212,11 +215,96 @@ TEST_F(WindowsTest, WindowsStayWhollyOnASmallerTerminal)
     // Restored, an icon comes back within the desktop it now has.
     sendWindowMessage(icon, RESTORE, 0, 0);
     EXPECT_TRUE(within(icon->rect, desk));
-    // A larger terminal leaves the windows as they are.
-    const Rect before = b->rect;
+    // A larger terminal gives back what the smaller one took.
     term.pushResize(120, 40);
     runScript();
-    EXPECT_EQ(b->rect, before);
+    EXPECT_EQ(a->rect, aAsked);
+    EXPECT_EQ(b->rect, bAsked);
+    EXPECT_EQ(icon->rect, iconAsked) << "restored on the small terminal, whole on the large one";
+}
+
+// A document window fitted into a smaller terminal, then the terminal grows
+// again: the window gets its place and size back, unless the user moved or
+// sized it in between (then it stays where the user put it).
+TEST_F(WindowsTest, AFittedWindowGetsItsPlaceBackUnlessTheUserMovedOrSizedIt)
+{
+    using Step = std::function<void(KitWindow*)>;
+    auto resize = [this](int columns, int rows) {
+        return Step([this, columns, rows](KitWindow*) {
+            term.pushResize(columns, rows);
+            runScript();
+        });
+    };
+    auto press = [this](std::vector<int> list) {
+        return Step([this, list](KitWindow*) {
+            for (int k : list)
+                term.pushKey(k);
+            runScript();
+        });
+    };
+    // Drags the title bar two columns left and a row down.
+    auto drag = [this](KitWindow* w) {
+        const int x = w->rect.left + 8, y = w->rect.top;
+        term.pushMouse(InputEvent::Type::MousePress, x, y);
+        term.pushMouse(InputEvent::Type::MouseDrag, x - 2, y + 1);
+        term.pushMouse(InputEvent::Type::MouseRelease, x - 2, y + 1);
+        runScript();
+    };
+    enum Expect { GivenBack, WhereTheUserPutIt };
+    struct Case {
+        const char* name;
+        std::vector<Step> steps; // the last one grows the terminal
+        Expect expect;
+    };
+    const Case cases[] = {
+        {"10 x 3 and back", {resize(10, 3), resize(80, 25)}, GivenBack},
+        {"in steps",
+         {resize(50, 14), resize(30, 8), resize(10, 3), resize(60, 16), resize(80, 25)},
+         GivenBack},
+        {"larger than before", {resize(50, 14), resize(120, 40)}, GivenBack},
+        {"maximised and restored",
+         {resize(50, 14), press({ALT_MINUS, 'x'}), press({ALT_MINUS, 'r'}), resize(80, 25)},
+         GivenBack},
+        {"restored after growing",
+         {resize(50, 14), press({ALT_MINUS, 'x'}), resize(80, 25), press({ALT_MINUS, 'r'})},
+         GivenBack},
+        {"minimised and restored",
+         {resize(50, 14), press({ALT_MINUS, 'n'}), press({ALT_MINUS, 'r'}), resize(80, 25)},
+         GivenBack},
+        {"moved by keys",
+         {resize(50, 14), press({ALT_MINUS, 'm', LEFT_ARROW, ENTER}), resize(80, 25)},
+         WhereTheUserPutIt},
+        {"sized by keys",
+         {resize(50, 14), press({ALT_MINUS, 's', UP_ARROW, ENTER}), resize(80, 25)},
+         WhereTheUserPutIt},
+        {"moved by the mouse", {resize(50, 14), drag, resize(80, 25)}, WhereTheUserPutIt},
+    };
+    for (const Case& c : cases) {
+        shutdownMessaging();
+        term.setSize(80, 25);
+        useTerminal(&term);
+        ASSERT_TRUE(initMessaging());
+        makeApplication();
+        KitWindow* doc = makeDocument("Doc");
+        const Rect asked = doc->rect;
+        Rect beforeLast;
+        for (const Step& step : c.steps) {
+            beforeLast = doc->rect;
+            step(doc);
+            EXPECT_TRUE(doc->rect.left >= clientRect(app).left &&
+                        doc->rect.top >= clientRect(app).top)
+                << c.name;
+        }
+        EXPECT_EQ(doc->condition, WindowCondition::Normal) << c.name;
+        if (c.expect == GivenBack) {
+            EXPECT_EQ(doc->rect, asked) << c.name;
+        } else {
+            EXPECT_NE(doc->rect, asked) << c.name;
+            EXPECT_EQ(doc->rect, beforeLast) << c.name << ": the user's place and size stay";
+        }
+        screen();
+        expectWholeFrameShown(term, doc->rect, c.name);
+    }
 }
 
 TEST_F(WindowsTest, MouseClickFocusesAndTheControlMenuCloses)
