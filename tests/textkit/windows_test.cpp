@@ -307,6 +307,35 @@ TEST_F(WindowsTest, AFittedWindowGetsItsPlaceBackUnlessTheUserMovedOrSizedIt)
     }
 }
 
+// A document's vertical scroll bar: its thumb runs the whole track, from the
+// cell below the up arrow on the first line to the cell above the down arrow
+// on the last.
+TEST_F(WindowsTest, TheScrollBarThumbRunsTheWholeTrack)
+{
+    makeApplication();
+    KitWindow* doc = makeDocument("Doc");
+    std::string text;
+    for (int i = 0; i < 30; ++i)
+        text += "line " + std::to_string(i) + "\n";
+    sendWindowMessage(doc, SETTEXT, reinterpret_cast<long>(text.c_str()), 0);
+    const Rect r = doc->rect;
+    auto thumbRow = [&] {
+        screen();
+        int row = -1;
+        for (int y = r.top + 1; y < r.bottom - 1; ++y)
+            if (term.cellAt(r.right - 1, y).ch == 0xDB)
+                row = y;
+        return row;
+    };
+    keys({CTRL_HOME});
+    runScript();
+    EXPECT_EQ(thumbRow(), r.top + 2);
+    keys({CTRL_END});
+    runScript();
+    EXPECT_EQ(thumbRow(), r.bottom - 3);
+    EXPECT_EQ(term.cellAt(r.right - 1, r.bottom - 2).ch, 0x19);
+}
+
 TEST_F(WindowsTest, MouseClickFocusesAndTheControlMenuCloses)
 {
     makeApplication();
