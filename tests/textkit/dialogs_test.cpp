@@ -261,6 +261,25 @@ TEST_F(DialogsTest, TheMenuBarShowsAboveAnOpenDialogAfterEveryResize)
     }
 }
 
+// A text window takes the desktop's size: on a small terminal its Close
+// button still shows, below the menu bar.
+TEST_F(DialogsTest, TheTextWindowFitsTheDesktop)
+{
+    for (const auto& [columns, rows] : {std::pair{80, 25}, {60, 14}, {40, 10}}) {
+        const std::string what = std::to_string(columns) + "x" + std::to_string(rows);
+        shutdownMessaging();
+        term.setSize(columns, rows);
+        useTerminal(&term);
+        ASSERT_TRUE(initMessaging());
+        makeApplication();
+        EXPECT_THROW(showTextWindow(app, "Topic", "Some text to read."), InputExhausted);
+        EXPECT_TRUE(term.screenContains("Close")) << what << "\n" << term.screenText();
+        EXPECT_TRUE(term.screenContains("Some text to read.")) << what;
+        EXPECT_NE(term.rowText(1).find("File"), std::string::npos) << what;
+        EXPECT_TRUE(within(app->children.back()->rect, clientRect(app))) << what;
+    }
+}
+
 TEST_F(DialogsTest, ItemTextHelpersHandleMissingControls)
 {
     EXPECT_EQ(findControlWindow(nullptr, ID_OK, BUTTON), nullptr);
