@@ -62,6 +62,16 @@ bool drawnTiny(const std::string& screen)
     return rows.size() >= 3 && rows[0] == "Lumo Edito" && rows[1].find("File") != std::string::npos;
 }
 
+// Makes the pane 10 x 3, then 80 x 25 again; true when the editor then
+// shows `before` again. `screen` is what it shows at the end.
+bool shrinkAndGrowBack(TmuxSession& tmux, const std::string& before, std::string& screen)
+{
+    if (!tmux.command("resize-window -x 10 -y 3") || !waitUntil(tmux, screen, drawnTiny) ||
+        !tmux.command("resize-window -x 80 -y 25"))
+        return false;
+    return waitUntil(tmux, screen, [&](const std::string& s) { return s == before; });
+}
+
 std::string name(int i)
 {
     return "W" + std::string(i < 10 ? "0" : "") + std::to_string(i) + ".WLD";
@@ -119,13 +129,9 @@ TEST(WindowsInTmux, ShrinkingToTenByThreeAndGrowingBackRestoresTheWindows)
     ASSERT_TRUE(tmux.waitFor("Line:   1  Column:  1", before)) << before;
     keep("e2e_fit_before.txt", before);
 
-    ASSERT_TRUE(tmux.command("resize-window -x 10 -y 3"));
-    ASSERT_TRUE(waitUntil(tmux, screen, drawnTiny)) << screen;
-    ASSERT_TRUE(tmux.command("resize-window -x 80 -y 25"));
-    EXPECT_TRUE(waitUntil(tmux, screen, [&](const std::string& s) { return s == before; }))
-        << "before:\n"
-        << before << "after:\n"
-        << screen;
+    EXPECT_TRUE(shrinkAndGrowBack(tmux, before, screen)) << "before:\n"
+                                                         << before << "after:\n"
+                                                         << screen;
     keep("e2e_fit_after.txt", screen);
 
     tmux.send("M-f o");
@@ -143,13 +149,9 @@ TEST(WindowsInTmux, ShrinkingToTenByThreeAndGrowingBackRestoresTheWindows)
     const std::vector<std::string> small = rowsOf(screen);
     EXPECT_NE(small[1].find("File"), std::string::npos) << "the menu bar shows\n" << screen;
     EXPECT_NE(small[2].find("Open File"), std::string::npos) << "just below it\n" << screen;
-    ASSERT_TRUE(tmux.command("resize-window -x 10 -y 3"));
-    ASSERT_TRUE(waitUntil(tmux, screen, drawnTiny)) << screen;
-    ASSERT_TRUE(tmux.command("resize-window -x 80 -y 25"));
-    EXPECT_TRUE(waitUntil(tmux, screen, [&](const std::string& s) { return s == before; }))
-        << "before:\n"
-        << before << "after:\n"
-        << screen;
+    EXPECT_TRUE(shrinkAndGrowBack(tmux, before, screen)) << "before:\n"
+                                                         << before << "after:\n"
+                                                         << screen;
     keep("e2e_fit_dialog_after.txt", screen);
 
     tmux.send("Escape");

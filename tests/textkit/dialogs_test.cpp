@@ -170,11 +170,7 @@ TEST_F(DialogsTest, DialogsOpenWithinTheDesktopAtAnySize)
     const std::pair<int, int> sizes[] = {{80, 25}, {100, 40}, {60, 16}, {44, 12}, {30, 8}, {10, 3}};
     for (const auto& [columns, rows] : sizes) {
         const std::string what = std::to_string(columns) + "x" + std::to_string(rows);
-        shutdownMessaging();
-        term.setSize(columns, rows);
-        useTerminal(&term);
-        ASSERT_TRUE(initMessaging());
-        makeApplication();
+        restartKit(columns, rows);
         EXPECT_THROW(run(), InputExhausted) << what;
         const KitWindow* dialog = app->children.back();
         const Rect desk = clientRect(app);
@@ -267,11 +263,7 @@ TEST_F(DialogsTest, TheTextWindowFitsTheDesktop)
 {
     for (const auto& [columns, rows] : {std::pair{80, 25}, {60, 14}, {40, 10}}) {
         const std::string what = std::to_string(columns) + "x" + std::to_string(rows);
-        shutdownMessaging();
-        term.setSize(columns, rows);
-        useTerminal(&term);
-        ASSERT_TRUE(initMessaging());
-        makeApplication();
+        restartKit(columns, rows);
         EXPECT_THROW(showTextWindow(app, "Topic", "Some text to read."), InputExhausted);
         EXPECT_TRUE(term.screenContains("Close")) << what << "\n" << term.screenText();
         EXPECT_TRUE(term.screenContains("Some text to read.")) << what;

@@ -106,14 +106,6 @@ protected:
                                           : r.bottom - 3;
         term.pushClick(r.right - 1, y);
     }
-    // A new session of the kit, after a test left a dialog open.
-    void restart()
-    {
-        shutdownMessaging();
-        useTerminal(&term);
-        ASSERT_TRUE(initMessaging());
-        makeApplication();
-    }
     // Runs the dialog once to learn where its list is.
     void learnTheListsPlace()
     {
@@ -314,7 +306,7 @@ TEST_F(ListsTest, AnOpenComboListScrollsWithItsBar)
     KitWindow* combo = findControlWindow(app->children.back(), ID_PORT, COMBOBOX);
     EXPECT_TRUE(combo->dropped);
     EXPECT_EQ(combo->topItem, 2);
-    restart();
+    restartKit();
     // Scrolled down, the first row shown is chosen by a click.
     keys({F4});
     term.pushClick(open.right - 1, open.bottom - 2);
@@ -368,7 +360,7 @@ TEST_F(OpenDialogListTest, EveryFileIsReachable)
     EXPECT_EQ(bar.thumb, 0);
     EXPECT_TRUE(term.screenContains(name(SHOWN)));
     EXPECT_FALSE(term.screenContains(name(SHOWN + 1)));
-    restart();
+    restartKit();
     for (int i = 1; i <= 12; ++i) {
         keys({TAB, HOME});
         for (int k = 1; k < i; ++k)
@@ -407,7 +399,7 @@ TEST_F(ListsTest, MoreWindowsScrollsToEveryWindow)
     EXPECT_TRUE(barOf(term, list).shown) << term.screenText();
     const std::string lastRow = term.rowText(list.top + SHOWN);
     EXPECT_NE(lastRow.find("Doc 7"), std::string::npos) << lastRow;
-    restart();
+    restartKit();
     openDocuments();
     // The list names the windows bottom to top; choosing one raises it.
     auto listed = [this] {

@@ -170,11 +170,7 @@ TEST_F(WindowsTest, WindowsOpenWithinTheDesktopAtAnySize)
 {
     const std::pair<int, int> sizes[] = {{100, 45}, {80, 25}, {60, 16}, {40, 12}, {24, 8}};
     for (const auto& [columns, rows] : sizes) {
-        shutdownMessaging();
-        term.setSize(columns, rows);
-        useTerminal(&term);
-        ASSERT_TRUE(initMessaging());
-        makeApplication();
+        restartKit(columns, rows);
         const Rect desk = clientRect(app);
         for (int c = 2; c <= 18; c += 2) {
             const std::string what = std::to_string(columns) + "x" + std::to_string(rows) +
@@ -280,11 +276,7 @@ TEST_F(WindowsTest, AFittedWindowGetsItsPlaceBackUnlessTheUserMovedOrSizedIt)
         {"moved by the mouse", {resize(50, 14), drag, resize(80, 25)}, WhereTheUserPutIt},
     };
     for (const Case& c : cases) {
-        shutdownMessaging();
-        term.setSize(80, 25);
-        useTerminal(&term);
-        ASSERT_TRUE(initMessaging());
-        makeApplication();
+        restartKit();
         KitWindow* doc = makeDocument("Doc");
         const Rect asked = doc->rect;
         Rect beforeLast;
