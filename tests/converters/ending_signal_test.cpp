@@ -8,6 +8,7 @@
 // waits there, its temporary file open, until the signal comes.
 
 #include "program_run.h"
+#include "tests/support/child_process.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -22,8 +23,6 @@
 #include <thread>
 #include <unistd.h>
 #include <vector>
-
-extern char** environ;
 
 namespace fs = std::filesystem;
 using converters_test::runProgram;
@@ -74,11 +73,7 @@ HeldProgram startHeld(const std::string& program, const std::vector<std::string>
     posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK);
 
     std::vector<std::string> words{program};
-    words.insert(words.end(), args.begin(), args.end());
-    std::vector<char*> argv;
-    for (std::string& w : words)
-        argv.push_back(w.data());
-    argv.push_back(nullptr);
+    std::vector<char*> argv = argumentVector(words, args);
     pid_t pid = -1;
     const int spawned =
         posix_spawn(&pid, program.c_str(), &actions, &attributes, argv.data(), environ);
