@@ -2,6 +2,8 @@
 
 #include "lumo_session.h"
 
+#include "tests/support/child_process.h"
+
 namespace {
 
 TEST(Startup, TheMainScreenShowsTheMenuBarAnEmptyPreviewAndTheStatusPanel)
@@ -99,6 +101,67 @@ TEST(Startup, AFatalErrorEndsWithItsErrorLineInTextMode)
     EXPECT_EQ(run.output.rfind("ERROR: "), run.output.find("ERROR: ")) << "printed once";
     session.shot("main");
     EXPECT_EQ(session.files(), std::vector<std::string>({"WORLD.WLD", "session.script"}));
+}
+
+// A display that no X server serves, and a clean slate of the variables
+// that choose one.
+std::vector<std::string> unreachableDisplay(const std::string& script)
+{
+    return {"-u",
+            "WAYLAND_DISPLAY",
+            "-u",
+            "XDG_RUNTIME_DIR",
+            "-u",
+            "SDL_VIDEODRIVER",
+            "DISPLAY=:59",
+            "LUMO_DISPLAY=window",
+            "LUMO_SCRIPT=" + script,
+            "sh",
+            "-c",
+            "exec \"$0\" \"$@\" 2>&1"};
+}
+
+TEST(Startup, AWindowThatCannotOpenNamesTheDisplayAndTheWayToRunHeadless)
+{
+    LumoSession session("startup_no_display");
+    // A TraceImage of one black pixel for OKULA.
+    session.write("PICTURE.BIN", std::string("\1\0\1\0\0\0\0\0\0\0", 10));
+    for (const char* program : {LUMO_PATH, OKULA_PATH}) {
+        std::vector<std::string> args = unreachableDisplay("");
+        args.push_back(program);
+        if (program == std::string(OKULA_PATH))
+            args.push_back("PICTURE.BIN");
+        ProgramOptions options;
+        options.workingDir = session.dir;
+        options.emptyInput = true;
+        ChildResult result = runProgram("/usr/bin/env", args, options);
+        const std::string name = program == std::string(LUMO_PATH) ? "lumo" : "okula";
+        EXPECT_EQ(result.exitCode, 3) << result.output;
+        EXPECT_NE(result.output.find(name + ": the display :59 could not be opened: "),
+                  std::string::npos)
+            << result.output;
+        EXPECT_NE(result.output.find(name + ": to run without a display, set "
+                                            "LUMO_DISPLAY=headless and an input script in "
+                                            "LUMO_SCRIPT"),
+                  std::string::npos)
+            << result.output;
+        EXPECT_EQ(result.output.find("XDG_RUNTIME_DIR"), std::string::npos) << result.output;
+        EXPECT_EQ(result.output.find("no input script is set"), std::string::npos) << result.output;
+    }
+
+    // With an input script the run plays it headless and says so.
+    session.write("quit.script", ScriptBuilder().quit().text());
+    std::vector<std::string> args = unreachableDisplay(session.path("quit.script"));
+    args.push_back(LUMO_PATH);
+    ProgramOptions options;
+    options.workingDir = session.dir;
+    options.emptyInput = true;
+    ChildResult result = runProgram("/usr/bin/env", args, options);
+    EXPECT_EQ(result.exitCode, 0) << result.output;
+    EXPECT_NE(result.output.find("lumo: the display :59 could not be opened: "), std::string::npos)
+        << result.output;
+    EXPECT_NE(result.output.find("; running headless on the input script"), std::string::npos)
+        << result.output;
 }
 
 TEST(Startup, ARunWhoseScriptEndsIsEndedAtOnce)
