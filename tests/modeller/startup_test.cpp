@@ -164,6 +164,37 @@ TEST(Startup, AWindowThatCannotOpenNamesTheDisplayAndTheWayToRunHeadless)
         << result.output;
 }
 
+TEST(Startup, TooFewExpandedMemoryPagesForThePreviewSayHowManyAreNeeded)
+{
+    LumoSession session("startup_few_pages");
+    session.write("WORLD.WLD", SPHERE_WORLD);
+    const std::string prefix = "ERROR: Not enough Extended memory. At least ";
+    const std::string suffix = " pages are needed.";
+    auto compileWith = [&](int pages) {
+        return session.run(ScriptBuilder().park().compile().quit(), {},
+                           {{"LUMO_EMS_PAGES", std::to_string(pages)}});
+    };
+    auto neededIn = [&](const LumoRun& run) {
+        EXPECT_TRUE(run.exited);
+        EXPECT_EQ(run.status, 255);
+        const std::string last = run.lastLine();
+        if (!last.starts_with(prefix) || !last.ends_with(suffix)) {
+            ADD_FAILURE() << last;
+            return 0;
+        }
+        return std::stoi(last.substr(prefix.size(), last.size() - prefix.size() - suffix.size()));
+    };
+    // No manager at all: at least the preview's chunk of four pages.
+    EXPECT_GE(neededIn(compileWith(0)), 4);
+    // A manager too small for the compile's progress box and the chunk: the
+    // count is the least that lets the preview have its pages, so one page
+    // fewer fails the same way and that many get past it.
+    const int needed = neededIn(compileWith(4));
+    EXPECT_GT(needed, 4);
+    EXPECT_EQ(neededIn(compileWith(needed - 1)), needed);
+    EXPECT_EQ(compileWith(needed).output.find("Extended memory"), std::string::npos) << needed;
+}
+
 TEST(Startup, ARunWhoseScriptEndsIsEndedAtOnce)
 {
     LumoSession session("startup_exhausted");
