@@ -2,6 +2,9 @@
 
 #include "lumo_session.h"
 
+#include <cstdlib>
+#include <filesystem>
+
 #include "tests/support/child_process.h"
 
 namespace {
@@ -103,31 +106,40 @@ TEST(Startup, AFatalErrorEndsWithItsErrorLineInTextMode)
     EXPECT_EQ(session.files(), std::vector<std::string>({"WORLD.WLD", "session.script"}));
 }
 
+// The name of a display that no local X server serves: neither its socket
+// nor its lock file is there.
+std::string unservedDisplay()
+{
+    for (int n = 59; n < 999; ++n) {
+        const std::string number = std::to_string(n);
+        if (!std::filesystem::exists("/tmp/.X11-unix/X" + number) &&
+            !std::filesystem::exists("/tmp/.X" + number + "-lock"))
+            return ":" + number;
+    }
+    return ":59";
+}
+
 // A display that no X server serves, and a clean slate of the variables
 // that choose one.
-std::vector<std::string> unreachableDisplay(const std::string& script)
+std::vector<std::string> unreachableDisplay(const std::string& display, const std::string& script)
 {
-    return {"-u",
-            "WAYLAND_DISPLAY",
-            "-u",
-            "XDG_RUNTIME_DIR",
-            "-u",
-            "SDL_VIDEODRIVER",
-            "DISPLAY=:59",
-            "LUMO_DISPLAY=window",
-            "LUMO_SCRIPT=" + script,
-            "sh",
-            "-c",
-            "exec \"$0\" \"$@\" 2>&1"};
+    return {"-u", "WAYLAND_DISPLAY", "-u", "XDG_RUNTIME_DIR", "-u", "SDL_VIDEODRIVER",
+            "DISPLAY=" + display,
+            // SDL's own libraries keep memory until exit; that is not ours.
+            "ASAN_OPTIONS=" +
+                std::string(std::getenv("ASAN_OPTIONS") ? std::getenv("ASAN_OPTIONS") : "") +
+                ":detect_leaks=0",
+            "LUMO_DISPLAY=window", "LUMO_SCRIPT=" + script, "sh", "-c", "exec \"$0\" \"$@\" 2>&1"};
 }
 
 TEST(Startup, AWindowThatCannotOpenNamesTheDisplayAndTheWayToRunHeadless)
 {
     LumoSession session("startup_no_display");
+    const std::string display = unservedDisplay();
     // A TraceImage of one black pixel for OKULA.
     session.write("PICTURE.BIN", std::string("\1\0\1\0\0\0\0\0\0\0", 10));
     for (const char* program : {LUMO_PATH, OKULA_PATH}) {
-        std::vector<std::string> args = unreachableDisplay("");
+        std::vector<std::string> args = unreachableDisplay(display, "");
         args.push_back(program);
         if (program == std::string(OKULA_PATH))
             args.push_back("PICTURE.BIN");
@@ -137,7 +149,7 @@ TEST(Startup, AWindowThatCannotOpenNamesTheDisplayAndTheWayToRunHeadless)
         ChildResult result = runProgram("/usr/bin/env", args, options);
         const std::string name = program == std::string(LUMO_PATH) ? "lumo" : "okula";
         EXPECT_EQ(result.exitCode, 3) << result.output;
-        EXPECT_NE(result.output.find(name + ": the display :59 could not be opened: "),
+        EXPECT_NE(result.output.find(name + ": the display " + display + " could not be opened: "),
                   std::string::npos)
             << result.output;
         EXPECT_NE(result.output.find(name + ": to run without a display, set "
@@ -151,14 +163,15 @@ TEST(Startup, AWindowThatCannotOpenNamesTheDisplayAndTheWayToRunHeadless)
 
     // With an input script the run plays it headless and says so.
     session.write("quit.script", ScriptBuilder().quit().text());
-    std::vector<std::string> args = unreachableDisplay(session.path("quit.script"));
+    std::vector<std::string> args = unreachableDisplay(display, session.path("quit.script"));
     args.push_back(LUMO_PATH);
     ProgramOptions options;
     options.workingDir = session.dir;
     options.emptyInput = true;
     ChildResult result = runProgram("/usr/bin/env", args, options);
     EXPECT_EQ(result.exitCode, 0) << result.output;
-    EXPECT_NE(result.output.find("lumo: the display :59 could not be opened: "), std::string::npos)
+    EXPECT_NE(result.output.find("lumo: the display " + display + " could not be opened: "),
+              std::string::npos)
         << result.output;
     EXPECT_NE(result.output.find("; running headless on the input script"), std::string::npos)
         << result.output;
