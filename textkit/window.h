@@ -69,6 +69,9 @@ struct KitWindow {
     // records.
     int cursorLine = 0;
     int cursorColumn = 0;
+    // The screen column Up, Down, PgUp and PgDn keep while they follow one
+    // another (-1: the cursor's own); any other move forgets it.
+    int goalColumn = -1;
     int topLine = 0;
     int leftColumn = 0;
     long markAnchor = -1;

@@ -279,6 +279,38 @@ TEST_F(WindowsTest, WindowMenuListsAndSelectsDocuments)
     EXPECT_EQ(focusedWindow, a);
 }
 
+TEST_F(WindowsTest, CtrlF6GoesRoundTheWindowsOneAfterAnother)
+{
+    makeApplication();
+    KitWindow* a = makeDocument("Alpha");
+    KitWindow* b = makeDocument("Beta", recorder, 6, 4);
+    KitWindow* c = makeDocument("Gamma", recorder, 10, 6);
+    sendWindowMessage(b, MINIMIZE);
+    kit::giveFocus(c);
+    // The one below all others comes up each time; a minimised one is
+    // restored, as when the Window menu chooses it.
+    for (KitWindow* next : {a, b, c, a, b}) {
+        keys({CTRL_F6});
+        runScript();
+        EXPECT_EQ(focusedWindow, next) << next->title;
+        EXPECT_EQ(app->children.back(), next) << next->title;
+        EXPECT_EQ(next->condition, WindowCondition::Normal) << next->title;
+    }
+
+    // While a box waits for its answer the key goes nowhere.
+    keys({CTRL_F6, ENTER});
+    showGenericMessageBox(app, "Note", "Waiting", "   OK   ", nullptr, handleMessageBoxMessage);
+    EXPECT_EQ(focusedWindow, b);
+
+    // A single window keeps the keys.
+    sendWindowMessage(a, CLOSE_WINDOW);
+    sendWindowMessage(c, CLOSE_WINDOW);
+    kit::giveFocus(b);
+    keys({CTRL_F6});
+    runScript();
+    EXPECT_EQ(focusedWindow, b);
+}
+
 TEST_F(WindowsTest, MoreWindowsListsEveryWindowAndCloseAllStopsAtARefusal)
 {
     makeApplication();
