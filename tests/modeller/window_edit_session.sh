@@ -2,23 +2,15 @@
 # Drives lumo in its SDL2 window on the X server of xvfb-run, started in a
 # terminal of its own (script), through File > Edit: the editor, a stand-in
 # that LUMO runs in that terminal, takes a picture of LUMO's window while it
-# runs, types on that window and moves the host pointer out of it. Run in the work folder:
-# window_edit_session.sh LUMO
+# runs, types on that window and moves the host pointer out of it. Run in the
+# work folder: window_edit_session.sh LUMO
 # Leaves status.txt (lumo's exit status), editing.png, pointer.txt (where the
 # pointer went, as xdotool reports it), edited.txt (the editor's arguments)
 # and after.png; every wait is bounded.
 set -u
 lumo=$1
 
-wait_for() {
-    for _ in $(seq 400); do
-        if "$@"; then return 0; fi
-        sleep 0.05
-    done
-    echo "window_edit_session: gave up waiting for: $*" >&2
-    return 1
-}
-settle() { sleep 0.4; }
+. "$(dirname "$0")/window_driving.sh"
 
 cat > editor.sh <<'EDITOR'
 #!/bin/sh
@@ -35,18 +27,10 @@ printf '[%s]\n' "$0" "$@" > edited.txt
 EDITOR
 chmod +x editor.sh
 
-export ASAN_OPTIONS="${ASAN_OPTIONS:-}:detect_leaks=0"
 # script gives lumo a terminal for its standard input and output.
 script -qec "LUMO_DISPLAY=window $lumo 2> errors.txt" /dev/null > output.txt &
 pid=$!
-wid=$(timeout 20 xdotool search --sync --name '^LUMO$' | head -1)
-if [ -z "$wid" ]; then
-    echo "window_edit_session: no window" >&2
-    kill "$pid"
-    exit 1
-fi
-xdotool windowfocus --sync "$wid"
-settle
+focus_window "$pid"
 
 # Options > Editor: the old path erased, ./editor.sh typed, OK clicked (the
 # pointer starts at the centre, OK is at (270, 247)).

@@ -1,6 +1,7 @@
 // LUMO in its SDL2 window, driven by real key and mouse events: the window
 // runs on the X server of xvfb-run and xdotool types and clicks
-// (window_session.sh). Skipped where those tools are missing.
+// (window_session.sh, window_edit_session.sh). Skipped where those tools
+// are missing.
 
 #include "lumo_session.h"
 
@@ -27,8 +28,19 @@ bool onPath(const std::string& program)
     return false;
 }
 
-// Runs a driver script of this folder in `session`'s folder on the X server
-// of xvfb-run; its exit status, or -1 when it did not end by itself.
+// Each test runs a driver script of this folder on the X server of xvfb-run.
+class Window : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        for (const char* tool : {"xvfb-run", "Xvfb", "xdotool", "import", "timeout", "script"})
+            if (!onPath(tool))
+                GTEST_SKIP() << tool << " is not installed";
+    }
+};
+
+// Runs `script` in `session`'s folder; its exit status, or -1 when it did
+// not end by itself.
 int runDriver(const LumoSession& session, const std::string& script)
 {
     const std::string driver = std::string(LUMO_SOURCE_DIR) + "/tests/modeller/" + script;
@@ -47,12 +59,8 @@ int runDriver(const LumoSession& session, const std::string& script)
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
-TEST(Window, ThePersonAtTheWindowOpensTheFileMenuCompilesRendersAndQuits)
+TEST_F(Window, ThePersonAtTheWindowOpensTheFileMenuCompilesRendersAndQuits)
 {
-    for (const char* tool : {"xvfb-run", "Xvfb", "xdotool", "import", "timeout"})
-        if (!onPath(tool))
-            GTEST_SKIP() << tool << " is not installed";
-
     LumoSession session("window");
     session.write("WORLD.WLD", SPHERE_WORLD);
     ASSERT_EQ(runDriver(session, "window_session.sh"), 0) << session.read("errors.txt");
@@ -93,12 +101,8 @@ TEST(Window, ThePersonAtTheWindowOpensTheFileMenuCompilesRendersAndQuits)
 // While the editor has LUMO's terminal, the window shows one line that says
 // so, lets the host pointer go and ignores keys; afterwards the main screen
 // is back.
-TEST(Window, WhileTheEditorRunsTheWindowSaysSoAndLetsThePointerGo)
+TEST_F(Window, WhileTheEditorRunsTheWindowSaysSoAndLetsThePointerGo)
 {
-    for (const char* tool : {"xvfb-run", "Xvfb", "xdotool", "import", "timeout", "script"})
-        if (!onPath(tool))
-            GTEST_SKIP() << tool << " is not installed";
-
     LumoSession session("window_edit");
     session.write("WORLD.WLD", SPHERE_WORLD);
     ASSERT_EQ(runDriver(session, "window_edit_session.sh"), 0) << session.read("errors.txt");
