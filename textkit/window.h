@@ -45,6 +45,12 @@ struct KitWindow {
     std::string title;
     Rect rect;
     Rect restoreRect;
+    // A window the kit fitted into a smaller desktop: the rectangle it was
+    // fitted from and the one it was given. While it stands where it was
+    // fitted (no one moved or sized it since), a larger desktop gives it back
+    // what it can of the first.
+    Rect unfittedRect;
+    Rect fittedRect;
     WindowCondition condition = WindowCondition::Normal;
     uint16_t attributes = 0;
     KitWindow* parent = nullptr;
