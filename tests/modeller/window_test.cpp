@@ -59,12 +59,25 @@ int runDriver(const LumoSession& session, const std::string& script)
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
+// Runs `script` on the sphere world in `session`: success when the driver
+// and lumo both ended with status 0.
+::testing::AssertionResult drive(const LumoSession& session, const std::string& script)
+{
+    session.write("WORLD.WLD", SPHERE_WORLD);
+    int status = runDriver(session, script);
+    if (status != 0)
+        return ::testing::AssertionFailure() << script << " ended with " << status << "\n"
+                                             << session.read("errors.txt");
+    if (session.read("status.txt") != "0\n")
+        return ::testing::AssertionFailure()
+               << "lumo ended with " << session.read("status.txt") << session.read("errors.txt");
+    return ::testing::AssertionSuccess();
+}
+
 TEST_F(Window, ThePersonAtTheWindowOpensTheFileMenuCompilesRendersAndQuits)
 {
     LumoSession session("window");
-    session.write("WORLD.WLD", SPHERE_WORLD);
-    ASSERT_EQ(runDriver(session, "window_session.sh"), 0) << session.read("errors.txt");
-    EXPECT_EQ(session.read("status.txt"), "0\n") << session.read("errors.txt");
+    ASSERT_TRUE(drive(session, "window_session.sh"));
     EXPECT_EQ(session.read("output.txt"), "\nLumo v0.9 Ray Tracing Software.\n");
 
     // The File menu, opened with the mouse, under the menu bar.
@@ -104,9 +117,7 @@ TEST_F(Window, ThePersonAtTheWindowOpensTheFileMenuCompilesRendersAndQuits)
 TEST_F(Window, WhileTheEditorRunsTheWindowSaysSoAndLetsThePointerGo)
 {
     LumoSession session("window_edit");
-    session.write("WORLD.WLD", SPHERE_WORLD);
-    ASSERT_EQ(runDriver(session, "window_edit_session.sh"), 0) << session.read("errors.txt");
-    EXPECT_EQ(session.read("status.txt"), "0\n") << session.read("errors.txt");
+    ASSERT_TRUE(drive(session, "window_edit_session.sh"));
     EXPECT_EQ(session.read("edited.txt"), "[./editor.sh]\n[WORLD.WLD]\n");
 
     Screenshot editing;
