@@ -221,11 +221,17 @@ void placeEye(unsigned seed)
         return;
     Vector3 point;
     Vector3 normal;
-    if (findNearestHit(makePrimaryRay(4, 3, 8, 6), point, normal) == nullptr)
+    if (findNearestHit(makePrimaryRay(8, 6, 16, 12), point, normal) == nullptr)
         return;
     cameraPosition = point;
-    if (seed % 2 == 0)
-        cameraForward = -normal;
+    if (seed % 2 != 0)
+        return;
+    // Looking into the surface, with the frame the Render command would make
+    cameraForward = -normal;
+    const Vector3 helper =
+        std::fabs(cameraForward.y) < 0.9 ? Vector3{0.0, 1.0, 0.0} : Vector3{1.0, 0.0, 0.0};
+    cameraRight = unit(cross(helper, cameraForward));
+    cameraUp = cross(cameraForward, cameraRight);
 }
 
 // What became of one world in the child: "refused: <message>", "rendered",
@@ -251,8 +257,8 @@ ChildResult compileAndRender(const std::string& world, unsigned seed)
         placeEye(seed);
         for (RendererKind kind : ALL_KINDS) {
             ScreenHost host;
-            const RenderResult r = renderPicture(kind, 8, 6, host);
-            if (r.failed || r.bytes.size() != 4 + 6 * 8 * 6)
+            const RenderResult r = renderPicture(kind, 16, 12, host);
+            if (r.failed || r.bytes.size() != 4 + 6 * 16 * 12)
                 writeOutput(std::string(kindName(kind)) + " wrote no whole picture; ");
         }
         clearScene();
