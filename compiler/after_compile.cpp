@@ -65,7 +65,7 @@ void makeChunk(Plan& plan)
 {
     int16_t handle = allocEmsPages(PREVIEW_CHUNK_PAGES);
     if (handle == 0)
-        exitWithError("Not enough Extended memory.");
+        exitWithError(emsShortfallMessage("Not enough Extended memory.", PREVIEW_CHUNK_PAGES));
     previewChunks.push_back(new PolygonWorld(static_cast<int16_t>(plan.vertices),
                                              static_cast<int16_t>(plan.polygons), focalLength(),
                                              handle, emsFrame));
