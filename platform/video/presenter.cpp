@@ -43,6 +43,7 @@ struct Monitor {
 
 Monitor* current = nullptr;
 std::string title;
+std::string windowFailureText;
 std::function<int64_t()> clock = steadyMicroseconds;
 
 Monitor& monitor()
@@ -50,11 +51,17 @@ Monitor& monitor()
     if (!current) {
         std::unique_ptr<Presenter> window;
         if (displayChoice() == Display::Window) {
-            window = makeWindowPresenter(windowScale(),
-                                         title.empty() ? program_invocation_short_name : title);
-            if (!window)
-                std::fprintf(stderr, "%s: no window can be opened; running headless\n",
-                             program_invocation_short_name);
+            std::string failure;
+            window = makeWindowPresenter(
+                windowScale(), title.empty() ? program_invocation_short_name : title, failure);
+            // An input script plays on without the window; a run without
+            // one ends at its first wait for input, saying this there.
+            if (!window) {
+                windowFailureText = failure;
+                if (inputScriptPath())
+                    std::fprintf(stderr, "%s: %s; running headless on the input script\n",
+                                 program_invocation_short_name, failure.c_str());
+            }
         }
         current = new Monitor(window ? std::move(window) : std::make_unique<HeadlessPresenter>());
     }
@@ -65,7 +72,8 @@ Monitor& monitor()
 
 FrameGate::FrameGate(int refreshRate) : interval(1000000 / std::max(refreshRate, 1)) {}
 
-FrameGate::Decision FrameGate::offer(pc::VisibleState& state, int64_t now, int& first, int& end)
+FrameGate::Decision FrameGate::offer(pc::VisibleState& state, int64_t now, int& first, int& end,
+                                     bool atOnce)
 {
     bool sameMode = shown && state.mode == last.mode && state.rowBytes == last.rowBytes &&
                     state.height == last.height;
@@ -76,7 +84,7 @@ FrameGate::Decision FrameGate::offer(pc::VisibleState& state, int64_t now, int& 
     }
     // A new mode is shown at once: text mode must free the terminal even if
     // nothing presents again for a long while.
-    if (sameMode && now - lastShown < interval) {
+    if (sameMode && !atOnce && now - lastShown < interval) {
         held = true;
         return Decision::Held;
     }
@@ -119,7 +127,9 @@ void setPresenterClock(std::function<int64_t()> microseconds)
     clock = microseconds ? std::move(microseconds) : steadyMicroseconds;
 }
 
-void presentScreen()
+namespace {
+
+void present(bool atOnce)
 {
     Monitor& m = monitor();
     if (!m.presenter->isWindow())
@@ -132,7 +142,7 @@ void presentScreen()
     pc::readVisibleState(m.state);
     int height = m.state.height;
     int first = 0, end = 0;
-    if (m.gate.offer(m.state, clock(), first, end) != FrameGate::Decision::Show)
+    if (m.gate.offer(m.state, clock(), first, end, atOnce) != FrameGate::Decision::Show)
         return;
     if (first == 0 && end == height)
         m.frame = pc::scanOut();
@@ -140,6 +150,18 @@ void presentScreen()
         pc::scanRows(m.frame, first, end);
     ++m.frames;
     m.presenter->show(m.frame, first, end);
+}
+
+} // namespace
+
+void presentScreen()
+{
+    present(false);
+}
+
+void presentBeforeTextMode()
+{
+    present(true);
 }
 
 std::optional<int64_t> heldFrameDelay()
@@ -173,6 +195,11 @@ bool saveScreenshot(const std::string& path, std::string& error)
 bool windowPresenterActive()
 {
     return monitor().presenter->isWindow();
+}
+
+std::string windowFailure()
+{
+    return windowFailureText;
 }
 
 int presenterScale()
