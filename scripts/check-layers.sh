@@ -2,7 +2,10 @@
 # Fails when an include breaks the layers: a folder may include only itself
 # and the folders below it that its library links, and only platform/ may
 # include a header of the host (POSIX and Linux, SDL, curses, libpng, X11).
-# Each include that breaks the table is named with its file and line.
+# Nor may code outside platform/, tests and benchmarks included, open files,
+# read the environment, set the floating-point environment or seek in a file
+# through the host's own calls: the platform's services stand for those.
+# Each include or call that breaks the rules is named with its file and line.
 #
 #   bash scripts/check-layers.sh [ROOT]     (ROOT: the source tree to check;
 #                                            default the one holding this script)
@@ -145,8 +148,20 @@ while IFS= read -r hit; do
 done < <(grep -rnE --include='*.cpp' --include='*.h' --include='*.hpp' --include='*.c' \
     '^[[:space:]]*#[[:space:]]*include' "${folders[@]}" || true)
 
+# The host calls that platform/ alone makes.
+HOST_CALLS='fopen|getenv|secure_getenv|fegetenv|fesetenv|feholdexcept|feenableexcept|fedisableexcept|fseeko|ftello'
+while IFS= read -r hit; do
+    file=${hit%%:*}
+    rest=${hit#*:}
+    line=${rest%%:*}
+    [[ $file == platform/* ]] && continue
+    call=$(grep -oE "\b($HOST_CALLS)[[:space:]]*\(" <<<"${rest#*:}" | head -1)
+    report "$file:$line: ${call%%(*}() is a host call; only platform/ makes it (use its services)"
+done < <(grep -rnE --include='*.cpp' --include='*.h' --include='*.hpp' --include='*.c' \
+    "\b($HOST_CALLS)[[:space:]]*\(" "${folders[@]}" || true)
+
 if [ "$errors" -gt 0 ]; then
-    echo "check-layers: $errors include(s) break the layers"
+    echo "check-layers: $errors include(s) or call(s) break the layers"
     exit 1
 fi
-echo "check-layers: every include keeps to the layers"
+echo "check-layers: every include and host call keeps to the layers"

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Runs scripts/check-layers.sh on a copy of the source tree: the copy passes;
 # an include planted across the layers, or of a host header outside
-# platform/, fails it with the file and line named; the tests may include
-# anything.
+# platform/, fails it with the file and line named, and so does a host call
+# outside platform/, in the tests too; the tests may include anything.
 set -euo pipefail
 source_dir=$1
 copy=$(mktemp -d)
@@ -30,7 +30,7 @@ expect() { # expect pass|fail TEXT: the check's outcome, and a text its output h
     fi
 }
 
-expect pass "every include keeps to the layers"
+expect pass "every include and host call keeps to the layers"
 
 cp scene/sphere.cpp sphere.saved
 sed -i '3i #include "modeller/view.h"' scene/sphere.cpp
@@ -42,9 +42,15 @@ sed -i '2i #include <unistd.h>' compiler/precompile.cpp
 expect fail 'compiler/precompile.cpp:2: <unistd.h> is a host header'
 mv precompile.saved compiler/precompile.cpp
 
+cp tests/support/fnv1a.h fnv1a.saved
+echo 'inline const char* home() { return std::getenv("HOME"); }' >>tests/support/fnv1a.h
+expect fail 'tests/support/fnv1a.h:'
+expect fail 'getenv() is a host call'
+mv fnv1a.saved tests/support/fnv1a.h
+
 echo '#include <unistd.h>' >>tests/support/fnv1a.h
 echo '#include "modeller/view.h"' >>tests/support/fnv1a.h
-expect pass "every include keeps to the layers"
+expect pass "every include and host call keeps to the layers"
 
 [ $failures -eq 0 ] && echo "check-layers: every case as expected"
 exit $((failures > 0))
