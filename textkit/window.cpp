@@ -537,11 +537,6 @@ int sendWindowMessage(KitWindow* window, Message message, long p1, long p2)
     return proc(window, message, p1, p2);
 }
 
-void postWindowMessage(KitWindow* window, Message message, long p1, long p2)
-{
-    postedMessages.push_back({window, message, p1, p2});
-}
-
 int baseClassProcedure(KitWindow* window, Message message, long p1, long p2)
 {
     if (!window)

@@ -15,7 +15,10 @@
 //                                     // in unit order, repeated calls harmless
 //   PixelOutcome compute(int unit, int item) const; // pure: any thread
 //   void begin(int unit);             // program's thread, before its items
-//   void apply(int unit, int item, const PixelResult& result);
+//   void apply(int unit, int item, const PixelResult* ahead);
+//                                     // stores and draws the pixel from what
+//                                     // a thread worked out ahead, or, when
+//                                     // ahead is null, works it out itself
 //   bool pollsAfter(int unit, int item) const;
 //   void end(int unit);               // the unit's row written
 
@@ -52,23 +55,24 @@ private:
 };
 
 // The outcome of a traced pixel of colour v.
-inline PixelOutcome tracedOutcome(const Vector3& v)
+inline PixelOutcome tracedOutcome(const Vector3& v, Sampling sampling = Sampling::Traced)
 {
-    return {v, {toSample(v.x), toSample(v.y), toSample(v.z)}, false};
+    return {v, {toSample(v.x), toSample(v.y), toSample(v.z)}, sampling};
 }
 
-// Stores a result's samples as pixel x of the row.
-inline void storeResult(int x, RowBuffer& row, const PixelResult& result)
+// Stores samples as pixel x of the row.
+inline void storeSamples(int x, RowBuffer& row, const uint16_t* samples)
 {
-    row[3 * x] = result.samples[0];
-    row[3 * x + 1] = result.samples[1];
-    row[3 * x + 2] = result.samples[2];
+    row[3 * x] = samples[0];
+    row[3 * x + 1] = samples[1];
+    row[3 * x + 2] = samples[2];
 }
 
-// The view of an outcome worked out on the spot.
-inline PixelResult resultOf(const PixelOutcome& outcome)
+// Stores the samples of a traced pixel of colour v as pixel x of the row.
+inline void storeColour(int x, RowBuffer& row, const Vector3& v)
 {
-    return {outcome.samples, &outcome.colour, outcome.interpolated};
+    const uint16_t samples[3] = {toSample(v.x), toSample(v.y), toSample(v.z)};
+    storeSamples(x, row, samples);
 }
 
 // Pixels of a piece of work handed to the pool: small, so that a slow piece
@@ -125,10 +129,10 @@ template <typename Pass> RenderOutcome runUnits(Pass& pass, const RenderJob& job
             const int count = pool ? pieces[static_cast<size_t>(next)].count : 1;
             for (int k = 0; k < count; ++k, ++i) {
                 if (handed != nullptr && k < handed->done) {
-                    pass.apply(unit, i, handed->result(k));
+                    const PixelResult ahead = handed->result(k);
+                    pass.apply(unit, i, &ahead);
                 } else {
-                    const PixelOutcome outcome = pass.compute(unit, i);
-                    pass.apply(unit, i, resultOf(outcome));
+                    pass.apply(unit, i, nullptr);
                 }
                 if (pass.pollsAfter(unit, i) && job.host.stopRequested())
                     return RenderOutcome::Stopped;

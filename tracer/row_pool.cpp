@@ -49,11 +49,11 @@ RowPool::RowPool(int threads, int pieces, size_t pixelsPerPiece, Work work, Load
     const size_t perSlot = std::max<size_t>(pixelsPerPiece, 1);
     samples.reset(new uint16_t[3 * perSlot * slots.size()]);
     colours.reset(new Vector3[perSlot * slots.size()]);
-    interpolated.reset(new uint8_t[perSlot * slots.size()]);
+    sampling.reset(new Sampling[perSlot * slots.size()]);
     for (size_t i = 0; i < slots.size(); ++i) {
         slots[i].samples = &samples[3 * i * perSlot];
         slots[i].colours = &colours[i * perSlot];
-        slots[i].interpolated = &interpolated[i * perSlot];
+        slots[i].sampling = &sampling[i * perSlot];
     }
     loadAhead(0);
 
