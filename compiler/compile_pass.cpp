@@ -3,12 +3,12 @@
 #include <cmath>
 #include <vector>
 
-#include "compiler/after_compile.h"
 #include "compiler/compiler_error.h"
 #include "compiler/error_box.h"
 #include "compiler/keyword_handlers.h"
 #include "compiler/number_text.h"
 #include "compiler/object_kinds.h"
+#include "compiler/preview_chunks.h"
 #include "compiler/statement_file.h"
 #include "compiler/text_stream.h"
 #include "scene/scene_store.h"

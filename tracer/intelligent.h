@@ -6,8 +6,8 @@
 
 #include <cstdint>
 
+#include "tracer/piece_pool.h"
 #include "tracer/render_work.h"
-#include "tracer/row_pool.h"
 
 // The sample operations of the passes: each stores pixel x of the row and
 // draws the pixel's cell when it is shown. The traced two take the colour a

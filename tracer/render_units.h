@@ -5,7 +5,7 @@
 // writes are done on the program's thread, unit by unit in order, so the
 // picture file, the preview cells and the status window come out the same
 // at any number of threads. On one thread each pixel is worked out just
-// before it is applied, as a render always did; with more, a RowPool works
+// before it is applied, as a render always did; with more, a PiecePool works
 // the units out ahead, in pieces of a few pixels.
 //
 // A pass provides:
@@ -28,8 +28,8 @@
 #include <vector>
 
 #include "scene/noise.h"
+#include "tracer/piece_pool.h"
 #include "tracer/render_work.h"
-#include "tracer/row_pool.h"
 
 // The noise lattice copied out of expanded memory while a render runs: the
 // threads that trace read the copy instead of mapping pages, so that workers
@@ -90,14 +90,14 @@ template <typename Pass> RenderOutcome runUnits(Pass& pass, const RenderJob& job
         int count;
     };
     std::vector<Piece> pieces;
-    std::optional<RowPool> pool;
+    std::optional<PiecePool> pool;
     if (job.threads > 1) {
         for (int unit = 0; unit < units; ++unit)
             for (int first = 0; first < pass.itemCount(unit); first += PIECE_PIXELS)
                 pieces.push_back(
                     {unit, first, std::min(PIECE_PIXELS, pass.itemCount(unit) - first)});
-        const RowPool::Work work = [&pass, &pieces](int p, PieceOutcome& outcome,
-                                                    const std::atomic<bool>& stopping) {
+        const PiecePool::Work work = [&pass, &pieces](int p, PieceOutcome& outcome,
+                                                      const std::atomic<bool>& stopping) {
             const Piece& piece = pieces[static_cast<size_t>(p)];
             for (int k = 0; k < piece.count; ++k) {
                 if (stopping.load(std::memory_order_relaxed))
@@ -109,7 +109,7 @@ template <typename Pass> RenderOutcome runUnits(Pass& pass, const RenderJob& job
                 std::atomic_signal_fence(std::memory_order_release);
             }
         };
-        const RowPool::Load load = [&pass, &pieces](int p) {
+        const PiecePool::Load load = [&pass, &pieces](int p) {
             pass.load(pieces[static_cast<size_t>(p)].unit);
         };
         if (!pieces.empty())

@@ -70,7 +70,7 @@ struct alignas(64) PieceOutcome {
     PixelResult result(int k) const { return {&samples[3 * k], &colours[k], sampling[k]}; }
 };
 
-class RowPool {
+class PiecePool {
 public:
     // Works out piece p into the outcome, pixel by pixel, raising done after
     // each, and gives up early once `stopping` holds. It runs on any of the
@@ -84,11 +84,11 @@ public:
     // Pieces 0 .. pieces - 1 of at most pixelsPerPiece pixels each, on
     // `threads` threads: the calling one, which works on pieces while it
     // waits in take(), and threads - 1 workers that start at once.
-    RowPool(int threads, int pieces, size_t pixelsPerPiece, Work work, Load load = {});
+    PiecePool(int threads, int pieces, size_t pixelsPerPiece, Work work, Load load = {});
     // Stops the workers and waits for them.
-    ~RowPool();
-    RowPool(const RowPool&) = delete;
-    RowPool& operator=(const RowPool&) = delete;
+    ~PiecePool();
+    PiecePool(const PiecePool&) = delete;
+    PiecePool& operator=(const PiecePool&) = delete;
 
     // The outcome of piece p once it is worked out. Pieces are taken in
     // order, each released before the next is taken.
