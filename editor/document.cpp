@@ -10,6 +10,7 @@
 #include "editor/editor_app.h"
 #include "editor/help_window.h"
 #include "platform/core/dos_file.h"
+#include "platform/core/dos_folder.h"
 #include "platform/core/safe_file.h"
 
 int16_t documentCascade = 0;
@@ -90,7 +91,8 @@ KitWindow* findDocumentWindow(KitWindow* parent, const std::string& canonicalPat
     return nullptr;
 }
 
-bool loadDocumentText(const std::string& path, std::string& text, std::string& error)
+bool loadDocumentText(const std::string& path, std::string& text, dos::LineEnds& ends,
+                      std::string& error)
 {
     // The kit's memory, grown as the file is read; the text has no size limit
     // of its own.
@@ -123,7 +125,9 @@ bool loadDocumentText(const std::string& path, std::string& text, std::string& e
             missing ? "No such file as\n" + path : "Cannot read\n" + path + "\n" + reasonFor(why);
         return false;
     }
-    text = dos::fromDosText(std::string_view(buffer, length));
+    const std::string_view bytes(buffer, length);
+    ends = dos::firstLineEnd(bytes);
+    text = dos::fromDosText(bytes);
     freeMemory(buffer);
     if (text.find('\0') != std::string::npos) {
         error = "The file holds NUL characters\nand cannot be edited:\n" + path;
@@ -135,10 +139,11 @@ bool loadDocumentText(const std::string& path, std::string& text, std::string& e
 // The document goes into a temporary file, synced to the disk, that replaces
 // the file on disk only when all of it is there: a full disk leaves the
 // earlier file whole.
-bool writeDocumentText(const std::string& path, std::string_view text, std::string& error)
+bool writeDocumentText(const std::string& path, std::string_view text, dos::LineEnds ends,
+                       std::string& error)
 {
     int why = 0;
-    if (!dos::writeWholeFile(path, dos::toDosText(text), why, dos::NameKind::Host,
+    if (!dos::writeWholeFile(path, dos::encodeText(text, ends), why, dos::NameKind::Host,
                              dos::FileSync::BeforeRename)) {
         error = "Cannot save\n" + path + "\n" + reasonFor(why);
         return false;
@@ -146,32 +151,73 @@ bool writeDocumentText(const std::string& path, std::string_view text, std::stri
     return true;
 }
 
+namespace {
+
+// A document window at the next place of the cascade, with the text and
+// line ends of its file (a null path: an untitled document).
+KitWindow* createDocumentWindow(KitWindow* parent, const std::string* path, const std::string& text,
+                                dos::LineEnds ends)
+{
+    const int c = advanceCascade();
+    auto* info = new DocumentInfo;
+    if (path)
+        info->path = *path;
+    info->lineEnds = ends;
+    const char* title = path ? findBaseFileName(path->c_str()) : UNTITLED_TITLE;
+    KitWindow* w = createWindow(EDITBOX, title, 2 * c - 2, c, DOCUMENT_ROWS, DOCUMENT_COLUMNS, info,
+                                parent, handleDocumentMessage, DOCUMENT_ATTRIBUTES);
+    if (!text.empty())
+        sendWindowMessage(w, SETTEXT, reinterpret_cast<long>(text.data()),
+                          static_cast<long>(text.size()));
+    lastDocumentWindow = w;
+    sendWindowMessage(w, SETFOCUS, 1, 0);
+    return w;
+}
+
+bool hasWildcards(std::string_view name)
+{
+    return name.find_first_of("*?") != std::string_view::npos;
+}
+
+// A single name on the command line that no search found: when something is
+// there that the search leaves out (a hidden file, a folder), opening it says
+// what it is; when nothing is, a new empty document that Save writes there.
+void openSingleName(KitWindow* app, const std::string& full)
+{
+    const std::string_view name = findBaseFileName(full.c_str());
+    if (name.empty() || hasWildcards(name))
+        return;
+    const std::string path = canonicalDocumentPath(full);
+    if (findDocumentWindow(app, path))
+        return;
+    if (dos::findPath(full)) {
+        openDocumentWindow(app, &path);
+        return;
+    }
+    if (const int why = dos::writeAccessError(path)) {
+        showEditorError("No such file as\n" + path + "\nIt cannot be created:\n" + reasonFor(why));
+        return;
+    }
+    createDocumentWindow(app, &path, "", dos::LineEnds::CrLf);
+}
+
+} // namespace
+
 KitWindow* openDocumentWindow(KitWindow* parent, const std::string* path)
 {
     std::string text;
+    dos::LineEnds ends = dos::LineEnds::CrLf;
     if (path) {
         std::string error;
         KitWindow* watch = showWatchIcon();
-        const bool loaded = loadDocumentText(*path, text, error);
+        const bool loaded = loadDocumentText(*path, text, ends, error);
         closeBox(watch);
         if (!loaded) {
             showEditorError(error);
             return nullptr;
         }
     }
-    const int c = advanceCascade();
-    auto* info = new DocumentInfo;
-    if (path)
-        info->path = *path;
-    const char* title = path ? findBaseFileName(path->c_str()) : UNTITLED_TITLE;
-    KitWindow* w = createWindow(EDITBOX, title, 2 * c - 2, c, DOCUMENT_ROWS, DOCUMENT_COLUMNS, info,
-                                parent, handleDocumentMessage, DOCUMENT_ATTRIBUTES);
-    if (path)
-        sendWindowMessage(w, SETTEXT, reinterpret_cast<long>(text.data()),
-                          static_cast<long>(text.size()));
-    lastDocumentWindow = w;
-    sendWindowMessage(w, SETFOCUS, 1, 0);
-    return w;
+    return createDocumentWindow(parent, path, text, ends);
 }
 
 KitWindow* newDocument(KitWindow* parent)
@@ -201,9 +247,15 @@ void openFilesMatching(KitWindow* app, std::string_view fileSpec)
     std::string name;
     bool found;
     while (!(found = findFirstFile(full, search, name))) {
-        const int answer = checkCriticalError();
-        if (answer != 1)
-            return; // 0: simply no match; 2: the user cancelled
+        switch (checkCriticalError()) {
+        case 0: // no match
+            openSingleName(app, full);
+            return;
+        case 1: // retry
+            break;
+        default: // the user cancelled
+            return;
+        }
     }
     for (; found; found = findNextFile(search, name)) {
         const std::string path = canonicalDocumentPath(directory + name);
@@ -232,7 +284,8 @@ bool saveDocument(KitWindow* document, bool saveAs)
     }
     KitWindow* box = showMomentaryMessage("Saving the file");
     std::string error;
-    const bool saved = writeDocumentText(*documentPath(document), document->text, error);
+    const bool saved = writeDocumentText(*documentPath(document), document->text,
+                                         infoOf(document)->lineEnds, error);
     closeBox(box);
     if (!saved) {
         showEditorError(error);

@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/core/dos_file.h"
 #include "textkit/textkit.h"
 
 // --- Start and the message loop -------------------------------------------
@@ -59,6 +60,9 @@ inline constexpr const char* UNTITLED_TITLE = "Untitled";
 // a path is an untitled one, whatever its title says.
 struct DocumentInfo {
     std::optional<std::string> path; // absolute and canonical
+    // The line ends the file is saved with: those it had when read, CR LF
+    // for a new document.
+    dos::LineEnds lineEnds = dos::LineEnds::CrLf;
 };
 
 int handleDocumentMessage(KitWindow* window, Message message, long p1, long p2);
@@ -78,12 +82,15 @@ KitWindow* findDocumentWindow(KitWindow* parent, const std::string& canonicalPat
 // as far as the file exists.
 std::string canonicalDocumentPath(std::string_view name);
 
-// Reads a whole DOS text file: CR dropped, Ctrl-Z ends it. False with a
-// message for the user when it cannot be read or holds a NUL byte.
-bool loadDocumentText(const std::string& path, std::string& text, std::string& error);
-// Writes the text with CR LF line ends; false with a message when the file
-// cannot be created, written or closed.
-bool writeDocumentText(const std::string& path, std::string_view text, std::string& error);
+// Reads a whole DOS text file: CR dropped, Ctrl-Z ends it; `ends` tells the
+// line ends of its first line. False with a message for the user when it
+// cannot be read or holds a NUL byte.
+bool loadDocumentText(const std::string& path, std::string& text, dos::LineEnds& ends,
+                      std::string& error);
+// Writes the text with the line ends `ends`; false with a message when the
+// file cannot be created, written or closed.
+bool writeDocumentText(const std::string& path, std::string_view text, dos::LineEnds ends,
+                       std::string& error);
 
 // Saves the document (through Save as when it has no path or saveAs is set).
 // False when it was not saved (cancelled or failed: an error box was shown

@@ -88,8 +88,9 @@ int displayHelpTopic(KitWindow* window, const char* topic)
     DialogTemplate dlg;
     dlg.helpTopic = "Help";
     dlg.title = topicTitle(helpFile->topics()[static_cast<size_t>(index)]);
-    const int columns = applicationWindow ? applicationWindow->rect.width() : 80;
-    const int rows = applicationWindow ? applicationWindow->rect.height() : 25;
+    // Within the desktop, where the kit puts dialogs.
+    const int columns = applicationWindow ? clientRect(applicationWindow).width() : 80;
+    const int rows = applicationWindow ? clientRect(applicationWindow).height() : 25;
     dlg.width = std::min(76, columns);
     dlg.height = std::min(22, rows);
     const int inner = dlg.width - 2, lines = dlg.height - 2;

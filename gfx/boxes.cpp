@@ -152,16 +152,9 @@ std::vector<std::string> wrapAtBlanks(std::string_view text, size_t width)
 BoxLayout wrapped(Kind kind, int x, int y, const char* message)
 {
     size_t width = static_cast<size_t>(std::max(1, (screenWidth - 2 * sideMargin(kind)) / ADVANCE));
-    std::vector<std::string> lines = wrapAtBlanks(message, width);
     size_t maxLines =
         static_cast<size_t>(std::max(1, (screenHeight - BASE_HEIGHT) / LINE_SPACING + 2));
-    if (lines.size() > maxLines) {
-        lines.resize(maxLines);
-        std::string& last = lines.back();
-        last.resize(std::min(last.size(), width > 3 ? width - 3 : 0));
-        last.resize(static_cast<size_t>(visibleLength(last)));
-        last += "...";
-    }
+    std::vector<std::string> lines = wrapMessage(message, width, maxLines);
     int longest = 0;
     for (const std::string& line : lines)
         longest = std::max(longest, static_cast<int>(line.size()));
@@ -228,6 +221,20 @@ void StringChk::releaseSecondLine()
 {
     secondLine = nullptr;
     second.clear();
+}
+
+std::vector<std::string> wrapMessage(std::string_view text, size_t width, size_t maxLines)
+{
+    width = std::max<size_t>(width, 1);
+    std::vector<std::string> lines = wrapAtBlanks(text, width);
+    if (lines.size() > std::max<size_t>(maxLines, 1)) {
+        lines.resize(std::max<size_t>(maxLines, 1));
+        std::string& last = lines.back();
+        last.resize(std::min(last.size(), width > 3 ? width - 3 : 0));
+        last.resize(static_cast<size_t>(visibleLength(last)));
+        last += "...";
+    }
+    return lines;
 }
 
 ErrorBox::ErrorBox(int16_t x, int16_t y, const char* message, int16_t colour)

@@ -11,8 +11,11 @@
 // Everything a box draws lies inside it, so closing it restores all it
 // covered.
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "gfx/windows.h"
 
@@ -36,6 +39,13 @@ private:
     std::string first;
     std::string second;
 };
+
+// A message laid out as the boxes wrap one that is too long for them: split
+// at blanks into lines of at most `width` characters (the blanks at a break
+// dropped, a word longer than a line cut), one line when it fits. Should it
+// need more than `maxLines` lines, the last one kept ends in "...". Other
+// windows that show a message of any length use it too.
+std::vector<std::string> wrapMessage(std::string_view text, size_t width, size_t maxLines);
 
 // Where a box and its lines go on the screen.
 struct BoxLayout;

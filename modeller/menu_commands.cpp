@@ -91,6 +91,89 @@ void askWorldFileName(const char* title, int titleX, bool compileOnOk)
         compileCommand();
 }
 
+// The compile box: 300 pixels wide, its caption centred in it.
+constexpr int COMPILE_BOX_HALF_WIDTH = 150;
+// Room kept between the box's sides and its caption.
+constexpr int CAPTION_MARGIN = 10;
+// Where a caption of one line stands below the box's top, and how many
+// lines the box holds around that place.
+constexpr int CAPTION_TOP = 40;
+constexpr size_t CAPTION_MAX_LINES = 7;
+
+// The caption of the compile box, one label a line: a text too long for the
+// box is wrapped as the message boxes wrap theirs, so that every line lies
+// inside the frame and closing the box restores all it covered.
+class CompileCaption {
+public:
+    explicit CompileCaption(SaveWindow& box) : box(box) {}
+
+    // Replaces the caption: the old labels are erased and removed first.
+    void show(const std::string& text)
+    {
+        for (Text* label : labels) {
+            eraseArea(*label);
+            box.removeArea(label);
+        }
+        labels.clear();
+        const int advance = charWidth + 2, pitch = charHeight + 4;
+        const size_t width =
+            static_cast<size_t>((2 * (COMPILE_BOX_HALF_WIDTH - CAPTION_MARGIN)) / advance);
+        // The labels keep pointers into these texts.
+        lines = wrapMessage(text, width, CAPTION_MAX_LINES);
+        int top = CAPTION_TOP - static_cast<int>(lines.size() - 1) * pitch / 2;
+        for (const std::string& line : lines) {
+            int len = static_cast<int>(line.size());
+            auto* label = new Text(at(box.x1, COMPILE_BOX_HALF_WIDTH - len * advance / 2),
+                                   at(box.y1, top), line.c_str(), 255, doNothing);
+            box.addArea(label);
+            labels.push_back(label);
+            top += pitch;
+        }
+    }
+
+private:
+    SaveWindow& box;
+    std::vector<std::string> lines;
+    std::vector<Text*> labels;
+};
+
+// While the editor has the terminal, the screen (which the window keeps
+// showing) says so on one line, in the middle of an otherwise empty screen.
+void showEditorRunning(bool terminal)
+{
+    const char* line = terminal ? "The editor runs in the terminal. LUMO goes on when it ends."
+                                : "LUMO goes on when the editor ends.";
+    setClipRect(0, 0, screenWidth, screenHeight);
+    clearViewport();
+    setFontSize(2);
+    int len = static_cast<int>(std::strlen(line));
+    drawText(static_cast<int16_t>((screenWidth - len * (charWidth + 2)) / 2),
+             static_cast<int16_t>((screenHeight - charHeight) / 2), line, UI_WHITE);
+    setFontSize(1);
+}
+
+// Why the editor could not be run, or null when it ran. A program that
+// started is the user's own business, except that without a terminal a
+// failure is most likely the want of one.
+const char* editorFailure(const dos::RunResult& run, bool terminal)
+{
+    switch (run.error) {
+    case dos::RunError::None:
+        return !terminal && run.endedInFailure() ? "No terminal to run editor in." : nullptr;
+    case dos::RunError::FileNotFound:
+        return "Editor file not found.";
+    case dos::RunError::NotEnoughMemory:
+        return "Not enough memory to run editor.";
+    case dos::RunError::AccessDenied:
+        return "No permission to run editor.";
+    case dos::RunError::InvalidFormat:
+        return "Editor file is not a program.";
+    case dos::RunError::GeneralFailure:
+        break;
+    }
+    return "Editor could not be started.";
+}
+
 } // namespace
 
 std::string worldFileNameFrom(const std::string& typed)
@@ -190,31 +273,17 @@ void compileCommand()
 {
     int16_t w = screenWidth, h = screenHeight;
     const std::string name = worldFileName;
-    SaveWindow box(at(half(w), -150), at(half(h), -150), at(half(w), 150), at(half(h), -50),
-                   paintNothing, defaultFramePainter);
-    // The label's text must outlive the label.
-    std::string caption;
-    auto addCentred = [&](const char* format) {
-        caption = formatted(format, name);
-        int len = static_cast<int>(caption.size());
-        auto* label = new Text(at(box.x1, 150 - len * (charWidth + 2) / 2), at(box.y1, 40),
-                               caption.c_str(), 255, doNothing);
-        box.addArea(label);
-        return label;
-    };
-    Text* label = addCentred("Pre-compiling world file: %s");
+    SaveWindow box(at(half(w), -COMPILE_BOX_HALF_WIDTH), at(half(h), -150),
+                   at(half(w), COMPILE_BOX_HALF_WIDTH), at(half(h), -50), paintNothing,
+                   defaultFramePainter);
+    CompileCaption caption(box);
+    caption.show(formatted("Pre-compiling world file: %s", name));
 
     if (precompileWorldFile(name.c_str()) == -1) {
         showError(formatted("There were errors in %s during pre-compile.", name));
-        // A long name makes the label wider than the box, and closing the
-        // box does not take back what was drawn beside it: the preview is
-        // painted afresh, with the scene that is kept.
-        previewNeedsClear = 1;
         return;
     }
-    eraseArea(*label);
-    box.removeArea(label);
-    addCentred("Compiling world file: %s");
+    caption.show(formatted("Compiling world file: %s", name));
 
     if (compileWorldFile(coarseness) != -1) {
         {
@@ -237,6 +306,8 @@ void editCommand()
 {
     hideMouseCursor();
     clearScene();
+    const bool terminal = dos::terminalAttached();
+    showEditorRunning(terminal);
     restoreTextMode();
 
     // Names typed by the user are looked up as DOS names; the editor gets
@@ -257,8 +328,6 @@ void editCommand()
     // puts back on the screen.
     previewNeedsClear = 1;
 
-    if (run.error == dos::RunError::FileNotFound)
-        showError("Editor file not found.");
-    else if (run.error == dos::RunError::NotEnoughMemory)
-        showError("Not enough memory to run editor.");
+    if (const char* why = editorFailure(run, terminal))
+        showError(why);
 }

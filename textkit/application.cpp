@@ -2,6 +2,7 @@
 // the commands every application gets from the kit: Exit, the DOS shell,
 // Save options, help and the Window menu.
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -88,6 +89,27 @@ void chooseFromAllWindows(KitWindow* app)
     }
 }
 
+// Ctrl+F6: the focus to the next window of the desktop. Focus raises a
+// window, so the next one after the top is the bottom one, and the key goes
+// round every window in turn.
+void focusNextWindow()
+{
+    if (std::any_of(modalStack.begin(), modalStack.end(),
+                    [](const KitWindow* m) { return !m->closed; }))
+        return;
+    const std::vector<KitWindow*> list = windowMenuList();
+    if (list.empty())
+        return;
+    size_t next = list.size() - 1;
+    for (size_t i = 0; i < list.size(); ++i)
+        if (isDescendantOf(focusedWindow, list[i]))
+            next = (i + 1) % list.size();
+    KitWindow* w = list[next];
+    giveFocus(w);
+    if (w->condition == WindowCondition::Minimised)
+        sendWindowMessage(w, RESTORE, 0, 0);
+}
+
 const char* helpTopicOf(long command)
 {
     switch (command) {
@@ -158,6 +180,10 @@ int applicationProcedure(KitWindow* w, Message m, long p1, long p2)
     case KEYBOARD:
         if (p1 == ALT_F4) {
             sendWindowMessage(w, COMMAND, ID_EXIT, 0);
+            return 1;
+        }
+        if (p1 == CTRL_F6) {
+            focusNextWindow();
             return 1;
         }
         return 0;

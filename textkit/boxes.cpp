@@ -38,19 +38,21 @@ int longest(const std::vector<std::string>& lines)
     return static_cast<int>(n);
 }
 
-// A box that is not a dialog: centred over the screen, painted at once.
+// A box that is not a dialog: centred over the screen within the desktop,
+// painted at once.
 KitWindow* showBox(WindowClass cls, const char* title, const std::string& text, int width,
                    int height)
 {
     const Rect s = kit::screenRect();
-    width = std::min(width, s.width());
-    height = std::min(height, s.height());
     const int left = (s.width() - width) / 2, top = (s.height() - height) / 2;
+    const Rect asked{left, top, left + width, top + height};
     // The plain window procedure: the box takes no focus and holds no controls.
-    KitWindow* w =
-        kit::createWindowAt(cls, title, {left, top, left + width, top + height}, nullptr,
-                            applicationWindow, cls == SLIDERBOX ? nullptr : kit::normalProcedure, 0,
-                            [&](KitWindow* b) { b->text = text; });
+    KitWindow* w = kit::createWindowAt(
+        cls, title, kit::boxRectWithin(asked), nullptr, applicationWindow,
+        cls == SLIDERBOX ? nullptr : kit::normalProcedure, 0, [&](KitWindow* b) {
+            b->text = text;
+            b->unfittedRect = asked;
+        });
     kit::updateScreen();
     return w;
 }
@@ -161,7 +163,7 @@ int sliderProcedure(KitWindow* w, Message m, long p1, long p2)
 
 void showTextWindow(KitWindow* parent, const char* title, const char* text)
 {
-    const Rect s = kit::screenRect();
+    const Rect s = kit::desktopRect();
     DialogTemplate dlg;
     dlg.helpTopic = "Help";
     dlg.title = title;

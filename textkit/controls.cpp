@@ -30,6 +30,56 @@ Rect droppedRect(const KitWindow* w)
     return {w->rect.left, w->rect.top + 1, w->rect.right, w->rect.top + 1 + rows + 2};
 }
 
+// A list shows a scroll bar in the right edge of its frame when it has more
+// entries than rows.
+bool showsScrollBar(const KitWindow* w, const Rect& frame)
+{
+    return frame.height() >= 4 && static_cast<int>(w->items.size()) > frame.height() - 2;
+}
+
+// Moves the entries shown by `delta` rows; the selection stays.
+void scrollView(KitWindow* w, int delta, int rows)
+{
+    const int most = std::max(0, static_cast<int>(w->items.size()) - std::max(1, rows));
+    const int top = std::clamp(w->topItem + delta, 0, most);
+    if (top != w->topItem) {
+        w->topItem = top;
+        invalidateScreen();
+    }
+}
+
+void paintListScrollBar(const KitWindow* w, const Rect& frame, const Rect& clip)
+{
+    if (!showsScrollBar(w, frame))
+        return;
+    const int rows = frame.height() - 2;
+    drawScrollBar(true, frame.right - 1, frame.top + 1, rows, w->topItem,
+                  static_cast<int>(w->items.size()) - rows, clip);
+}
+
+// A click at (x, y) on the scroll bar of a list framed by `frame`: the arrows
+// scroll by one entry, the track above or below the thumb by a page. False
+// when the click is not on the bar.
+bool clickListScrollBar(KitWindow* w, const Rect& frame, int x, int y)
+{
+    if (!showsScrollBar(w, frame) || x != frame.right - 1 || y <= frame.top ||
+        y >= frame.bottom - 1)
+        return false;
+    const int rows = frame.height() - 2;
+    const int at = y - frame.top - 1;
+    const int thumb =
+        1 + scrollThumbCell(rows - 2, w->topItem, static_cast<int>(w->items.size()) - rows);
+    if (at == 0)
+        scrollView(w, -1, rows);
+    else if (at == rows - 1)
+        scrollView(w, 1, rows);
+    else if (at < thumb)
+        scrollView(w, -rows, rows);
+    else if (at > thumb)
+        scrollView(w, rows, rows);
+    return true;
+}
+
 void notify(KitWindow* w, Message what)
 {
     if (KitWindow* d = dialogOf(w))
@@ -213,6 +263,8 @@ void paintControl(KitWindow* w, const Rect& clip)
                          clip);
             putText(area.left + 1, area.top + row, w->items[i], attr, clip, area.width() - 1);
         }
+        if (framedList(w))
+            paintListScrollBar(w, r, clip);
         return;
     }
     case EDITBOX:
@@ -244,6 +296,15 @@ void paintDroppedCombo(KitWindow* w)
         fillRect({area.left, area.top + row, area.right, area.top + row + 1}, ' ', attr, clip);
         putText(area.left, area.top + row, w->items[i], attr, clip, area.width());
     }
+    paintListScrollBar(w, d, clip);
+}
+
+bool scrollListByWheel(KitWindow* w, int steps)
+{
+    if (!w || w->cls != LISTBOX || !framedList(w))
+        return false;
+    scrollView(w, steps, listArea(w).height());
+    return true;
 }
 
 int buttonProcedure(KitWindow* w, Message m, long p1, long p2)
@@ -326,6 +387,8 @@ int listBoxProcedure(KitWindow* w, Message m, long p1, long p2)
             giveFocus(w);
         const Rect area = listArea(w);
         const int y = static_cast<int>(p2);
+        if (framedList(w) && clickListScrollBar(w, w->rect, static_cast<int>(p1), y))
+            return 1;
         if (area.contains(static_cast<int>(p1), y)) {
             const int i = w->topItem + (y - area.top);
             if (i < static_cast<int>(w->items.size())) {
@@ -433,12 +496,13 @@ int comboBoxProcedure(KitWindow* w, Message m, long p1, long p2)
     return editBoxProcedure(w, m, p1, p2);
 }
 
-// A click in the open list of the focused combo box (outside the box itself).
 bool clickDroppedCombo(int x, int y)
 {
     KitWindow* w = focusedWindow;
     if (!w || w->cls != COMBOBOX || !w->dropped)
         return false;
+    if (clickListScrollBar(w, droppedRect(w), x, y))
+        return true; // the list stays open
     const Rect area = droppedRect(w).inset(1);
     if (area.contains(x, y)) {
         const int i = w->topItem + (y - area.top);

@@ -12,8 +12,6 @@
 
 namespace kit {
 
-bool clickDroppedCombo(int x, int y);
-
 namespace {
 
 std::vector<KitWindow*> focusableControls(KitWindow* dialog)
@@ -105,22 +103,21 @@ void createControls(KitWindow* w)
                 k->literalText = true;
 }
 
-Rect dialogRect(KitWindow* parent, const DialogTemplate* t)
+// Where the template asks for the dialog, at its full size: centred over
+// the screen, or at its place within the parent's client area.
+Rect askedDialogRect(KitWindow* parent, const DialogTemplate* t)
 {
     const Rect s = screenRect();
-    const int width = std::min(t->width, s.width());
-    const int height = std::min(t->height, s.height());
     int left, top;
     if (t->column < 0 || t->row < 0) {
-        left = (s.width() - width) / 2;
-        top = (s.height() - height) / 2;
+        left = (s.width() - t->width) / 2;
+        top = (s.height() - t->height) / 2;
     } else {
-        // Where the template puts it, moved back onto the screen if need be.
         const Rect area = parent ? clientRect(parent) : s;
-        left = std::clamp(area.left + t->column, 0, s.width() - width);
-        top = std::clamp(area.top + t->row, 0, s.height() - height);
+        left = area.left + t->column;
+        top = area.top + t->row;
     }
-    return {left, top, left + width, top + height};
+    return {left, top, left + t->width, top + t->height};
 }
 
 } // namespace
@@ -209,8 +206,6 @@ int dialogProcedure(KitWindow* w, Message m, long p1, long p2)
             destroyWindow(w);
         return 1;
     case LEFT_BUTTON:
-        if (clickDroppedCombo(static_cast<int>(p1), static_cast<int>(p2)))
-            return 1;
         if ((w->attributes & CONTROLBOX) && static_cast<int>(p2) == w->rect.top &&
             p1 >= w->rect.left + 1 && p1 <= w->rect.left + 3)
             sendWindowMessage(w, COMMAND, ID_CANCEL, 0);
@@ -226,11 +221,15 @@ bool runDialogOfClass(WindowClass cls, KitWindow* parent, const DialogTemplate* 
     if (!dlg || !terminal)
         return false;
     KitWindow* before = focusedWindow;
-    KitWindow* w = createWindowAt(cls, dlg->title, dialogRect(parent, dlg), nullptr, parent,
-                                  procedure, 0, [&](KitWindow* d) {
+    // The dialog lies within the desktop, off the menu bar; a larger
+    // terminal gives it back what it had to give up.
+    const Rect asked = askedDialogRect(parent, dlg);
+    KitWindow* w = createWindowAt(cls, dlg->title, boxRectWithin(asked), nullptr, parent, procedure,
+                                  0, [&](KitWindow* d) {
                                       d->dialogTemplate = dlg;
                                       d->modal = modal;
                                       d->helpTopic = dlg->helpTopic ? dlg->helpTopic : "";
+                                      d->unfittedRect = asked;
                                   });
     if (!modal)
         return true;

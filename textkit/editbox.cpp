@@ -337,10 +337,11 @@ size_t offsetAtCell(const KitWindow* w, int x, int y)
 }
 
 // Home, End, Up, Down, Page Up and Page Down (with Shift or without): they
-// go by screen rows. Up and down keep the screen column; Home and End go to
-// the start and end of the cursor's row (on a row that ends at a fold, End
-// stops on its last character, the blank the line is folded at, as the
-// place after it is the next row's start).
+// go by screen rows. Up and down keep the screen column the cursor had
+// before the first of them, across shorter rows; Home and End go to the
+// start and end of the cursor's row (on a row that ends at a fold, End stops
+// on its last character, the blank the line is folded at, as the place after
+// it is the next row's start).
 void rowKey(KitWindow* w, int key)
 {
     const std::vector<EditRow> rows = editRows(w);
@@ -349,8 +350,10 @@ void rowKey(KitWindow* w, int key)
     const int last = static_cast<int>(rows.size()) - 1;
     const int page = visibleLines(w) - 1;
     auto toRow = [&](int target, bool extend) {
+        const int goal = w->goalColumn >= 0 ? w->goalColumn : cursorRowColumn(w, row);
         const EditRow& to = rows[static_cast<size_t>(std::clamp(target, 0, last))];
-        moveCursorTo(w, offsetInRow(w, to, cursorRowColumn(w, row)), extend);
+        moveCursorTo(w, offsetInRow(w, to, goal), extend);
+        w->goalColumn = goal;
     };
     switch (key) {
     case HOME:
@@ -583,6 +586,7 @@ void setEditText(KitWindow* w, std::string_view text)
     if (!multiLine(w))
         std::replace(w->text.begin(), w->text.end(), '\n', ' ');
     w->cursorLine = w->cursorColumn = w->topLine = w->leftColumn = 0;
+    w->goalColumn = -1;
     w->markAnchor = w->markEnd = -1;
     w->undoRecords.clear();
     w->typingRun = false;
@@ -788,6 +792,7 @@ void setEditCursor(KitWindow* box, int line, int column)
     box->cursorLine = std::clamp(line, 0, editBoxLineCount(box) - 1);
     const int length = static_cast<int>(kit::lineText(box, box->cursorLine).size());
     box->cursorColumn = std::clamp(column, 0, length);
+    box->goalColumn = -1;
     kit::ensureCursorVisible(box);
 }
 

@@ -48,6 +48,13 @@ void fillRect(const Rect& r, uint8_t ch, uint8_t attr, const Rect& clip);
 void drawFrame(const Rect& r, bool doubleLine, uint8_t attr, const Rect& clip);
 // Darkens the cells right of and below `r`.
 void drawShadow(const Rect& r, const Rect& clip);
+// A scroll bar of `length` cells from (x, y) down or to the right: an arrow
+// at each end and between them the track, whose thumb stands for `position`
+// of 0 to `last`.
+void drawScrollBar(bool vertical, int x, int y, int length, int position, int last,
+                   const Rect& clip);
+// The thumb's cell in a track of `track` cells (from 0).
+int scrollThumbCell(int track, int position, int last);
 
 // Repaints every window into the buffer when something changed, then shows it.
 void updateScreen();
@@ -89,11 +96,27 @@ void destroyWindow(KitWindow* w);
 void collectClosedWindows();
 // The rectangle moved and sized to lie within `area`: a window that fits
 // stays as it is; one that runs over gives up size where it stands, down to
-// a useful least size, and then moves back into the area; none is larger
-// than the area.
+// the least size, and then moves back into the area; none is larger than
+// the area.
 inline constexpr int MIN_FITTED_COLUMNS = 20;
 inline constexpr int MIN_FITTED_ROWS = 6;
-Rect fitIntoArea(Rect r, const Rect& area);
+Rect fitIntoArea(Rect r, const Rect& area, int leastColumns = MIN_FITTED_COLUMNS,
+                 int leastRows = MIN_FITTED_ROWS);
+// What the window asks for: the rectangle it was fitted from while it still
+// stands where the kit fitted it, else the one it has.
+Rect wantedRect(const KitWindow* w);
+// Gives the window `wanted` fitted into `area` and remembers `wanted` for a
+// larger desktop. Dialogs and boxes keep their size as long as they can and
+// move first; other windows give up size where they stand.
+void placeWindowWithin(KitWindow* w, const Rect& wanted, const Rect& area);
+// Dialogs and boxes (they float over the desktop, unclipped).
+bool isBoxWindow(const KitWindow* w);
+// The area between the menu bar and the status bar (the screen without an
+// application window): where dialogs and boxes go.
+Rect desktopRect();
+// A dialog or box of the rectangle `wanted`, moved (and if need be cut) to
+// lie within the desktop.
+Rect boxRectWithin(const Rect& wanted);
 void moveWindowTo(KitWindow* w, int left, int top);
 void resizeWindowTo(KitWindow* w, int width, int height);
 // Brings the window and its parents to the top of their siblings.
@@ -143,6 +166,12 @@ extern bool shuttingDown;
 
 namespace kit {
 void forgetMouseCapture(const KitWindow* w);
+// A click while the focused combo box has its list open: in the list it
+// chooses or scrolls, elsewhere it closes the list. False when no list is open.
+bool clickDroppedCombo(int x, int y);
+// The mouse wheel over a list box: `steps` entries on (back when negative),
+// the selection kept. False for any other window.
+bool scrollListByWheel(KitWindow* w, int steps);
 // Edit box text operations shared with search and replace.
 size_t cursorOffset(const KitWindow* w);
 void setCursorOffset(KitWindow* w, size_t offset);

@@ -38,6 +38,9 @@ void mousePress(const InputEvent& e)
     KitWindow* modal = innermostModal();
     if (!modal && handleMenuBarClick(e.x, e.y))
         return;
+    // An open combo list lies over whatever is below it.
+    if (clickDroppedCombo(e.x, e.y))
+        return;
     KitWindow* w = windowAt(e.x, e.y);
     if (!w || (modal && !isDescendantOf(w, modal))) {
         if (terminal)
@@ -119,6 +122,12 @@ void handleInputEvent(const InputEvent& e)
     case InputEvent::Type::MouseWheel: {
         KitWindow* target = focusedWindow;
         KitWindow* modal = innermostModal();
+        // A list under the pointer scrolls, unless an open combo list has the wheel.
+        KitWindow* under = windowAt(e.x, e.y);
+        if (under && (!modal || isDescendantOf(under, modal)) &&
+            !(target && target->cls == COMBOBOX && target->dropped) &&
+            scrollListByWheel(under, 3 * e.key))
+            return;
         if (target && (!modal || isDescendantOf(target, modal)))
             for (int i = 0; i < 3; ++i)
                 sendWindowMessage(target, KEYBOARD, e.key < 0 ? UP_ARROW : DOWN_ARROW, 0);
@@ -148,24 +157,34 @@ void layoutForScreen()
             } else if (w->attributes & NOCLIP) {
                 continue;
             } else if (w->condition == WindowCondition::Normal) {
-                // Every window shows whole on the smaller desktop too.
-                const Rect fitted = fitIntoArea(w->rect, c);
-                moveWindowTo(w, fitted.left, fitted.top);
-                resizeWindowTo(w, fitted.width(), fitted.height());
+                // Every window shows whole on a smaller desktop, and gets
+                // back what it had on a larger one.
+                placeWindowWithin(w, wantedRect(w), c);
             } else {
                 // Keep at least the title of an icon on the screen.
-                moveWindowTo(w, std::clamp(w->rect.left, c.left, std::max(c.left, c.right - 4)),
-                             std::clamp(w->rect.top, c.top, std::max(c.top, c.bottom - 1)));
+                const Rect wanted = wantedRect(w);
+                const int left = std::clamp(wanted.left, c.left, std::max(c.left, c.right - 4));
+                const int top = std::clamp(wanted.top, c.top, std::max(c.top, c.bottom - 1));
+                moveWindowTo(w, left, top);
+                w->unfittedRect = wanted;
+                w->fittedRect = w->rect;
             }
         }
     }
-    for (KitWindow* m : modalStack) {
-        if (m->closed)
-            continue;
-        const int left = std::clamp(m->rect.left, 0, std::max(0, s.right - m->rect.width()));
-        const int top = std::clamp(m->rect.top, 0, std::max(0, s.bottom - m->rect.height()));
-        moveWindowTo(m, left, top);
-    }
+    // Dialogs and boxes stay within the desktop, below the menu bar. Each
+    // one's wish is read before any moves: moving a dialog moves what it holds.
+    std::vector<std::pair<KitWindow*, Rect>> boxes;
+    auto collect = [&](auto&& self, KitWindow* w) -> void {
+        if (isBoxWindow(w))
+            boxes.emplace_back(w, wantedRect(w));
+        for (KitWindow* c : w->children)
+            self(self, c);
+    };
+    for (KitWindow* w : topLevelWindows)
+        collect(collect, w);
+    const Rect desk = desktopRect();
+    for (const auto& [box, wanted] : boxes)
+        placeWindowWithin(box, wanted, desk);
     invalidateScreen();
 }
 

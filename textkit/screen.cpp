@@ -149,34 +149,39 @@ void paintFrame(KitWindow* w, const Rect& clip)
     }
     if (w->condition == WindowCondition::Minimised)
         return;
-    const uint8_t bar = colourAttribute(SCROLLBAR, STANDARD_COLOUR);
     if ((w->attributes & VSCROLLBAR) && r.height() > 4) {
-        const int x = r.right - 1;
-        const int top = r.top + 1, bottom = r.bottom - 2;
-        for (int y = top; y <= bottom; ++y)
-            putChar(x, y, LIGHT_SHADE, bar, clip);
-        putChar(x, top, UP, bar, clip);
-        putChar(x, bottom, DOWN, bar, clip);
         const int lines = static_cast<int>(std::count(w->text.begin(), w->text.end(), '\n')) + 1;
-        const int span = bottom - top - 2;
-        if (span > 0) {
-            const int thumb = lines <= 1 ? 0 : w->cursorLine * (span - 1) / std::max(1, lines - 1);
-            putChar(x, top + 1 + std::clamp(thumb, 0, span - 1), FULL_BLOCK, bar, clip);
-        }
+        drawScrollBar(true, r.right - 1, r.top + 1, r.height() - 2, w->cursorLine, lines - 1, clip);
     }
-    if ((w->attributes & HSCROLLBAR) && r.width() > 6) {
-        const int y = r.bottom - 1;
-        const int left = r.left + 1, right = r.right - 2;
-        for (int x = left; x <= right; ++x)
-            putChar(x, y, LIGHT_SHADE, bar, clip);
-        putChar(left, y, LEFT, bar, clip);
-        putChar(right, y, RIGHT, bar, clip);
-        const int span = right - left - 2;
-        if (span > 0) {
-            const int thumb = std::min(span - 1, w->leftColumn * (span - 1) / 255);
-            putChar(left + 1 + thumb, y, FULL_BLOCK, bar, clip);
-        }
-    }
+    if ((w->attributes & HSCROLLBAR) && r.width() > 6)
+        drawScrollBar(false, r.left + 1, r.bottom - 1, r.width() - 2, std::min(w->leftColumn, 255),
+                      255, clip);
+}
+
+void drawScrollBar(bool vertical, int x, int y, int length, int position, int last,
+                   const Rect& clip)
+{
+    using namespace glyph;
+    const uint8_t bar = colourAttribute(SCROLLBAR, STANDARD_COLOUR);
+    auto cell = [&](int i, uint8_t ch) {
+        putChar(vertical ? x : x + i, vertical ? y + i : y, ch, bar, clip);
+    };
+    for (int i = 0; i < length; ++i)
+        cell(i, LIGHT_SHADE);
+    if (length < 2)
+        return;
+    cell(0, vertical ? UP : LEFT);
+    cell(length - 1, vertical ? DOWN : RIGHT);
+    const int track = length - 2;
+    if (track > 0)
+        cell(1 + scrollThumbCell(track, position, last), FULL_BLOCK);
+}
+
+int scrollThumbCell(int track, int position, int last)
+{
+    if (track <= 1 || last <= 0)
+        return 0;
+    return std::clamp(position, 0, last) * (track - 1) / last;
 }
 
 void paintWindowTree(KitWindow* w, const Rect& parentClip)

@@ -171,6 +171,8 @@ KitWindow* createWindowAt(WindowClass cls, const char* title, const Rect& r, voi
     w->title = title ? title : "";
     w->rect = r;
     w->restoreRect = r;
+    w->unfittedRect = r;
+    w->fittedRect = r;
     w->attributes = attributes | windowClassTable[cls].attributes;
     w->parent = parent;
     w->extension = extension;
@@ -303,13 +305,50 @@ void fitSpan(int& start, int& end, int areaStart, int areaEnd, int least)
     end = start + size;
 }
 
+// Before a window is maximised or minimised: what RESTORE gives back.
+void keepForRestore(KitWindow* w)
+{
+    w->restoreRect = wantedRect(w);
+    w->fittedRect = {};
+}
+
 } // namespace
 
-Rect fitIntoArea(Rect r, const Rect& area)
+Rect fitIntoArea(Rect r, const Rect& area, int leastColumns, int leastRows)
 {
-    fitSpan(r.left, r.right, area.left, area.right, MIN_FITTED_COLUMNS);
-    fitSpan(r.top, r.bottom, area.top, area.bottom, MIN_FITTED_ROWS);
+    fitSpan(r.left, r.right, area.left, area.right, leastColumns);
+    fitSpan(r.top, r.bottom, area.top, area.bottom, leastRows);
     return r;
+}
+
+Rect wantedRect(const KitWindow* w)
+{
+    return w->rect == w->fittedRect ? w->unfittedRect : w->rect;
+}
+
+bool isBoxWindow(const KitWindow* w)
+{
+    return isWindowOfClass(w, DIALOG) || w->cls == SLIDERBOX || w->cls == WATCHICON;
+}
+
+void placeWindowWithin(KitWindow* w, const Rect& wanted, const Rect& area)
+{
+    const Rect r = isBoxWindow(w) ? fitIntoArea(wanted, area, wanted.width(), wanted.height())
+                                  : fitIntoArea(wanted, area);
+    moveWindowTo(w, r.left, r.top);
+    resizeWindowTo(w, r.width(), r.height());
+    w->unfittedRect = wanted;
+    w->fittedRect = w->rect;
+}
+
+Rect desktopRect()
+{
+    return applicationWindow ? clientRect(applicationWindow) : screenRect();
+}
+
+Rect boxRectWithin(const Rect& wanted)
+{
+    return fitIntoArea(wanted, desktopRect(), wanted.width(), wanted.height());
 }
 
 void processPostedMessages()
@@ -383,7 +422,7 @@ void maximise(KitWindow* w)
     if (w->condition == WindowCondition::Maximised || !w->parent)
         return;
     if (w->condition == WindowCondition::Normal)
-        w->restoreRect = w->rect;
+        keepForRestore(w);
     w->condition = WindowCondition::Maximised;
     const Rect c = clientRect(w->parent);
     moveWindowTo(w, c.left, c.top);
@@ -395,7 +434,7 @@ void minimise(KitWindow* w)
     if (w->condition == WindowCondition::Minimised || !w->parent)
         return;
     if (w->condition == WindowCondition::Normal)
-        w->restoreRect = w->rect;
+        keepForRestore(w);
     // Icons line up along the bottom of the parent's client area.
     int index = 0;
     for (KitWindow* s : w->parent->children)
@@ -415,10 +454,12 @@ void restore(KitWindow* w)
         return;
     w->condition = WindowCondition::Normal;
     // The desktop may have shrunk since.
-    const Rect back =
-        w->parent ? fitIntoArea(w->restoreRect, clientRect(w->parent)) : w->restoreRect;
-    moveWindowTo(w, back.left, back.top);
-    resizeWindowTo(w, back.width(), back.height());
+    if (w->parent) {
+        placeWindowWithin(w, w->restoreRect, clientRect(w->parent));
+    } else {
+        moveWindowTo(w, w->restoreRect.left, w->restoreRect.top);
+        resizeWindowTo(w, w->restoreRect.width(), w->restoreRect.height());
+    }
 }
 
 // MOVE, SIZE, MAXIMIZE, MINIMIZE and RESTORE.
@@ -579,10 +620,13 @@ KitWindow* createWindow(WindowClass cls, const char* title, int left, int top, i
     r.right = width > 0 ? r.left + width : area.right;
     r.bottom = height > 0 ? r.top + height : area.bottom;
     // A window inside another shows whole: its frame and scroll bars stay
-    // within the parent's client area, however small the terminal.
+    // within the parent's client area, however small the terminal. It gets
+    // what it asked for when the terminal grows.
+    const Rect asked = r;
     if (parent && !((attributes | windowClassTable[cls].attributes) & NOCLIP))
         r = kit::fitIntoArea(r, area);
-    return kit::createWindowAt(cls, title, r, extension, parent, procedure, attributes);
+    return kit::createWindowAt(cls, title, r, extension, parent, procedure, attributes,
+                               [&](KitWindow* w) { w->unfittedRect = asked; });
 }
 
 int sendWindowMessage(KitWindow* window, Message message, long p1, long p2)

@@ -45,6 +45,12 @@ struct KitWindow {
     std::string title;
     Rect rect;
     Rect restoreRect;
+    // A window the kit fitted into a smaller desktop: the rectangle it was
+    // fitted from and the one it was given. While it stands where it was
+    // fitted (no one moved or sized it since), a larger desktop gives it back
+    // what it can of the first.
+    Rect unfittedRect;
+    Rect fittedRect;
     WindowCondition condition = WindowCondition::Normal;
     uint16_t attributes = 0;
     KitWindow* parent = nullptr;
@@ -69,6 +75,9 @@ struct KitWindow {
     // records.
     int cursorLine = 0;
     int cursorColumn = 0;
+    // The screen column Up, Down, PgUp and PgDn keep while they follow one
+    // another (-1: the cursor's own); any other move forgets it.
+    int goalColumn = -1;
     int topLine = 0;
     int leftColumn = 0;
     long markAnchor = -1;

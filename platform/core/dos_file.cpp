@@ -187,6 +187,20 @@ std::string toDosText(std::string_view text)
     return bytes;
 }
 
+LineEnds firstLineEnd(std::string_view bytes)
+{
+    const size_t end = std::min(bytes.find('\x1a'), bytes.size());
+    const size_t lf = bytes.substr(0, end).find('\n');
+    if (lf == std::string_view::npos || (lf > 0 && bytes[lf - 1] == '\r'))
+        return LineEnds::CrLf;
+    return LineEnds::Lf;
+}
+
+std::string encodeText(std::string_view text, LineEnds ends)
+{
+    return ends == LineEnds::Lf ? std::string(text) : toDosText(text);
+}
+
 FileRead readRegularFile(const std::string& hostPath, LinkRule links,
                          const std::function<void(std::string_view)>& take)
 {

@@ -34,6 +34,16 @@ bool isRegularFile(const std::string& hostPath);
 std::string fromDosText(std::string_view bytes);
 std::string toDosText(std::string_view text);
 
+// The line ends a text file is written back with: CR LF, as DOS text has
+// them, or LF alone for a file whose lines were written that way.
+enum class LineEnds { CrLf, Lf };
+// The line ends of a file's bytes as its first line end shows them: LF alone
+// when the first LF (before any Ctrl-Z) has no CR before it, else CR LF (also
+// for bytes without a line end).
+LineEnds firstLineEnd(std::string_view bytes);
+// Text with "\n" line ends as the bytes of a file with `ends`.
+std::string encodeText(std::string_view text, LineEnds ends);
+
 // Whether a reader opens a file through a symbolic link.
 enum class LinkRule { Follow, Refuse };
 

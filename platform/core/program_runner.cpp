@@ -3,17 +3,26 @@
 #include <cerrno>
 #include <csignal>
 #include <spawn.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 extern char** environ;
 
 namespace dos {
 namespace {
 
-RunError fromErrno(int code)
+RunError fromErrno(int code, const std::string& program)
 {
     switch (code) {
-    case ENOENT:
+    case ENOENT: {
+        // A file that is there but is said not to be is a script whose
+        // interpreter is missing: it is not a program that can run here.
+        struct stat status {};
+        if (::stat(program.c_str(), &status) == 0)
+            return RunError::InvalidFormat;
+        return RunError::FileNotFound;
+    }
     case ENOTDIR:
     case ENAMETOOLONG:
     case ELOOP:
@@ -23,13 +32,24 @@ RunError fromErrno(int code)
     case EAGAIN:
         return RunError::NotEnoughMemory;
     case ENOEXEC:
+    case ELIBBAD:
+    case ETXTBSY:
         return RunError::InvalidFormat;
-    default:
+    case EACCES:
+    case EPERM:
+    case EISDIR:
         return RunError::AccessDenied;
+    default:
+        return RunError::GeneralFailure;
     }
 }
 
 } // namespace
+
+bool terminalAttached()
+{
+    return ::isatty(STDIN_FILENO) == 1 && ::isatty(STDOUT_FILENO) == 1;
+}
 
 RunResult runProgram(const std::string& program, const std::vector<std::string>& arguments)
 {
@@ -66,7 +86,7 @@ RunResult runProgram(const std::string& program, const std::vector<std::string>&
     const int rc = posix_spawn(&pid, program.c_str(), nullptr, &attr, argv.data(), environ);
     posix_spawnattr_destroy(&attr);
     if (rc != 0) {
-        result.error = fromErrno(rc);
+        result.error = fromErrno(rc, program);
     } else {
         int status = 0;
         pid_t waited;

@@ -52,6 +52,9 @@ int withModifiers(int key, int mods)
         return ctrl ? CTRL_DEL : shift ? SHIFT_DEL : key;
     case F4:
         return ctrl ? CTRL_F4 : alt ? ALT_F4 : key;
+    case F6:
+        // Shift+Ctrl+F6 would go the other way, which the kit does not offer.
+        return ctrl && !shift ? CTRL_F6 : key;
     case F1:
         return shift ? SHIFT_F1 : key;
     default:

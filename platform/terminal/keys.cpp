@@ -50,6 +50,7 @@ std::string keyName(int key)
         {CTRL_INS, "Ctrl+Ins"},
         {CTRL_DEL, "Ctrl+Del"},
         {CTRL_F4, "Ctrl+F4"},
+        {CTRL_F6, "Ctrl+F6"},
         {ALT_F4, "Alt+F4"},
         {SHIFT_F1, "Shift+F1"},
         {ALT_BS, "Alt+BS"},

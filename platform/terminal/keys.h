@@ -61,6 +61,7 @@ enum Key : int {
     ALT_BS,
     ALT_SPACE,
     ALT_MINUS,
+    CTRL_F6,
 
     ALT_BASE = 0x200,
     ALT_0 = ALT_BASE + '0',

@@ -65,7 +65,8 @@ Monitor& monitor()
 
 FrameGate::FrameGate(int refreshRate) : interval(1000000 / std::max(refreshRate, 1)) {}
 
-FrameGate::Decision FrameGate::offer(pc::VisibleState& state, int64_t now, int& first, int& end)
+FrameGate::Decision FrameGate::offer(pc::VisibleState& state, int64_t now, int& first, int& end,
+                                     bool atOnce)
 {
     bool sameMode = shown && state.mode == last.mode && state.rowBytes == last.rowBytes &&
                     state.height == last.height;
@@ -76,7 +77,7 @@ FrameGate::Decision FrameGate::offer(pc::VisibleState& state, int64_t now, int& 
     }
     // A new mode is shown at once: text mode must free the terminal even if
     // nothing presents again for a long while.
-    if (sameMode && now - lastShown < interval) {
+    if (sameMode && !atOnce && now - lastShown < interval) {
         held = true;
         return Decision::Held;
     }
@@ -119,7 +120,9 @@ void setPresenterClock(std::function<int64_t()> microseconds)
     clock = microseconds ? std::move(microseconds) : steadyMicroseconds;
 }
 
-void presentScreen()
+namespace {
+
+void present(bool atOnce)
 {
     Monitor& m = monitor();
     if (!m.presenter->isWindow())
@@ -132,7 +135,7 @@ void presentScreen()
     pc::readVisibleState(m.state);
     int height = m.state.height;
     int first = 0, end = 0;
-    if (m.gate.offer(m.state, clock(), first, end) != FrameGate::Decision::Show)
+    if (m.gate.offer(m.state, clock(), first, end, atOnce) != FrameGate::Decision::Show)
         return;
     if (first == 0 && end == height)
         m.frame = pc::scanOut();
@@ -140,6 +143,18 @@ void presentScreen()
         pc::scanRows(m.frame, first, end);
     ++m.frames;
     m.presenter->show(m.frame, first, end);
+}
+
+} // namespace
+
+void presentScreen()
+{
+    present(false);
+}
+
+void presentBeforeTextMode()
+{
+    present(true);
 }
 
 std::optional<int64_t> heldFrameDelay()

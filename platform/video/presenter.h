@@ -1,13 +1,16 @@
 #pragma once
 // The monitor: how the card's picture reaches the person at the machine.
 // Two presenters, chosen once by host::displayChoice(): an SDL2 window with
-// integer scaling (host::windowScale()), hidden while the card is in text
-// mode, or headless (nothing shown). Both take screenshots.
+// integer scaling (host::windowScale()), or headless (nothing shown). Both
+// take screenshots. While the card is in text mode (the terminal is the text
+// screen) the window keeps the last picture drawn before the mode set, so a
+// program can say there what it waits for, and it lets the pointer and the
+// keyboard go.
 //
 // Nothing is drawn on the host while the system draws: the picture is
 // scanned out only when presentScreen is called. The input layer calls it at
 // its idle points (waiting for a key, a tick, the mouse) and scripts call
-// saveScreenshot; a mode set calls it too, so that text mode hides the window.
+// saveScreenshot; a mode set calls it too, so that a new mode shows at once.
 // A frame reaches the window only when what is seen (the visible page, the
 // palette, the mode, the pointer drawn into the page) changed, and at most
 // at the display's rate, so a picture that stands still costs nothing.
@@ -20,6 +23,11 @@ namespace host {
 
 // Brings the monitor up to date with the card's visible page.
 void presentScreen();
+
+// Brings the monitor up to date now, whatever the display's rate: a mode
+// set into text mode calls it before it clears video memory, so that the
+// window keeps the picture the program last drew.
+void presentBeforeTextMode();
 
 // Microseconds until a change that the display's rate held back can be
 // shown by presentScreen; nothing when no change waits.

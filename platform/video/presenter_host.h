@@ -17,8 +17,10 @@ class Presenter {
 public:
     virtual ~Presenter() = default;
     // Shows `frame`, of which rows `first` to `end` - 1 changed since the
-    // last frame shown (all of them after a change of size), or hides the
-    // window when the frame is empty.
+    // last frame shown (all of them after a change of size). An empty frame
+    // is text mode: the window keeps the last picture it showed, lets the
+    // host pointer go, and drops what is typed or clicked on it until a
+    // picture comes again, the keyboard being the text-mode program's.
     virtual void show(const pc::Frame& frame, int first, int end) = 0;
     // Puts the last frame shown on the window again (the window system lost
     // what it showed).
@@ -44,8 +46,10 @@ public:
     explicit FrameGate(int refreshRate);
 
     // Takes the visible state now; on Show, `first` and `end` are the rows
-    // that changed, and the state becomes the one last shown.
-    Decision offer(pc::VisibleState& state, int64_t nowMicroseconds, int& first, int& end);
+    // that changed, and the state becomes the one last shown. `atOnce`
+    // shows a change without waiting for the display's rate.
+    Decision offer(pc::VisibleState& state, int64_t nowMicroseconds, int& first, int& end,
+                   bool atOnce = false);
     // Microseconds from `nowMicroseconds` until a held change can be shown;
     // nothing when no change is held.
     std::optional<int64_t> heldFor(int64_t nowMicroseconds) const;

@@ -79,10 +79,19 @@ public:
     {
         SDL_PumpEvents();
         if (frame.empty()) {
-            if (visible_)
-                SDL_HideWindow(window_);
-            visible_ = false;
+            // Text mode: the program that has the terminal takes the keys,
+            // and the person needs the pointer to reach it. The window keeps
+            // what it shows.
+            SDL_SetRelativeMouseMode(SDL_FALSE);
+            SDL_PumpEvents();
+            textMode_ = true;
             return;
+        }
+        if (textMode_) {
+            // What was typed or clicked on the window meanwhile was not
+            // meant for the program.
+            textMode_ = false;
+            SDL_FlushEvents(SDL_KEYDOWN, SDL_MOUSEWHEEL);
         }
         if (frame.width != width_ || frame.height != height_) {
             width_ = frame.width;
@@ -166,6 +175,7 @@ private:
     int refreshRate_ = 60;
     int width_ = 0, height_ = 0;
     bool visible_ = false;
+    bool textMode_ = false;
     SDL_Window* window_ = nullptr;
     std::vector<uint32_t> row_;
 };

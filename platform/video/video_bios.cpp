@@ -51,8 +51,12 @@ namespace {
 
 void modeSet(VideoCard& card, const ModeEntry& mode)
 {
+    // The window keeps the last picture while the card is in text mode: it
+    // is shown whole before the mode set clears it from video memory.
+    if (mode.form == PixelForm::Text)
+        host::presentBeforeTextMode();
     card.setMode(mode);
-    // The monitor follows at once: text mode hides the window.
+    // The monitor follows at once.
     host::presentScreen();
 }
 

@@ -60,10 +60,17 @@ TEST_F(DocumentTest, CommandLineOpensEveryMatchingFileInOrder)
         titles.push_back(d->title);
         paths.push_back(*documentPath(d));
     }
-    EXPECT_EQ(titles, (std::vector<std::string>{"a.Wld", "B.WLD", "c.wld", "deep.wld"}));
+    // A single name that names no file is a new document of that name; a
+    // specification with wildcards and no match opens nothing.
+    EXPECT_EQ(titles,
+              (std::vector<std::string>{"a.Wld", "B.WLD", "c.wld", "deep.wld", "nothing.wld"}));
     EXPECT_EQ(paths[0], path("a.Wld")) << "stored with its full path";
     EXPECT_EQ(paths[3], path("sub/deep.wld"));
+    EXPECT_EQ(paths[4], path("nothing.wld"));
     EXPECT_EQ(docs[3]->text, "DEEP\n");
+    EXPECT_EQ(docs[4]->text, "");
+    EXPECT_FALSE(docs[4]->textChanged);
+    EXPECT_FALSE(folder.exists("nothing.wld")) << "nothing is written before Save";
     EXPECT_FALSE(screen().find("Error") != std::string::npos) << "no match is not an error";
 }
 
@@ -159,6 +166,96 @@ TEST_F(DocumentTest, DosTextLoadsWithoutCarriageReturnsAndSavesBackByteForByte)
     EXPECT_EQ(folder.read("ended.wld"), "A\r\nB\r\n") << "what followed Ctrl-Z is not text";
 }
 
+TEST_F(DocumentTest, SavingKeepsTheLineEndsTheFileHadWhenRead)
+{
+    struct Case {
+        const char* name;
+        std::string bytes;
+        std::string unchanged; // saved as read
+        std::string saved;     // after typing "#" and Enter at the start
+    };
+    const Case cases[] = {
+        {"lf.wld", "SPHERE 1 2 3\nBOX 0 0 0\n", "SPHERE 1 2 3\nBOX 0 0 0\n",
+         "#\nSPHERE 1 2 3\nBOX 0 0 0\n"},
+        {"lf-open.wld", "A\nB", "A\nB", "#\nA\nB"},
+        {"crlf.wld", "A\r\nB\r\n", "A\r\nB\r\n", "#\r\nA\r\nB\r\n"},
+        // The first line end decides for the whole file.
+        {"lf-first.wld", "A\nB\r\nC\n", "A\nB\nC\n", "#\nA\nB\nC\n"},
+        {"crlf-first.wld", "A\r\nB\nC", "A\r\nB\r\nC", "#\r\nA\r\nB\r\nC"},
+        {"blank-lf.wld", "\n\nA\n", "\n\nA\n", "#\n\n\nA\n"},
+        // Without a line end it is DOS text.
+        {"one.wld", "ONE", "ONE", "#\r\nONE"},
+        {"empty.wld", "", "", "#\r\n"},
+        {"ended-lf.wld", "A\nB\n\x1arest", "A\nB\n", "#\nA\nB\n"},
+    };
+    std::vector<std::string> names;
+    for (const Case& c : cases) {
+        folder.write(c.name, c.bytes);
+        names.push_back(c.name);
+    }
+    ASSERT_TRUE(start(names));
+    const std::vector<KitWindow*> docs = documents();
+    ASSERT_EQ(docs.size(), std::size(cases));
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        const Case& c = cases[i];
+        ASSERT_EQ(docs[i]->title, c.name);
+        ASSERT_TRUE(saveDocument(docs[i], false)) << c.name;
+        EXPECT_EQ(folder.read(c.name), c.unchanged) << c.name;
+        sendWindowMessage(docs[i], SETFOCUS, 1);
+        keys({CTRL_HOME});
+        term.typeText("#\n");
+        ASSERT_TRUE(run());
+        ASSERT_TRUE(saveDocument(docs[i], false)) << c.name;
+        EXPECT_EQ(folder.read(c.name), c.saved) << c.name;
+    }
+
+    // Save as keeps the document's line ends; a new document has DOS ones.
+    sendWindowMessage(docs[0], SETFOCUS, 1);
+    keys({ALT_F, 'a', SHIFT_END});
+    term.typeText("copy.wld\n");
+    ASSERT_TRUE(run());
+    EXPECT_EQ(folder.read("copy.wld"), cases[0].saved);
+    newDocument(app);
+    term.typeText("SPHERE\nBOX");
+    keys({ALT_F, 's', SHIFT_END});
+    term.typeText("fresh.wld\n");
+    ASSERT_TRUE(run());
+    EXPECT_EQ(folder.read("fresh.wld"), "SPHERE\r\nBOX");
+}
+
+TEST_F(DocumentTest, ASingleNameThatNamesNoFileOpensANewDocumentThatSaveWritesThere)
+{
+    fs::create_directory(folder.path() / "Sub");
+    folder.write(".hidden", "H\n");
+    folder.write("other.txt", "x\r\n");
+    keys({ENTER, ENTER}); // the error boxes of a name in a missing folder and of a folder
+    ASSERT_TRUE(start(
+        {"NEW.WLD", "sub\\LATER.WLD", "none*.wld", "NEW.WLD", "gone/X.WLD", ".hidden", "Sub"}));
+    EXPECT_TRUE(term.sawOnScreen("No such file as"));
+    EXPECT_TRUE(term.sawOnScreen("Is a directory")) << "a folder named opens no document";
+    const std::vector<KitWindow*> docs = documents();
+    ASSERT_EQ(docs.size(), 3u);
+    EXPECT_EQ(docs[0]->title, "NEW.WLD");
+    EXPECT_EQ(*documentPath(docs[0]), path("NEW.WLD"));
+    EXPECT_EQ(docs[0]->text, "");
+    EXPECT_EQ(docs[1]->title, "LATER.WLD");
+    EXPECT_EQ(*documentPath(docs[1]), path("Sub/LATER.WLD")) << "the folder found ignoring case";
+    EXPECT_EQ(docs[2]->title, ".hidden") << "a hidden file named on its own is opened";
+    EXPECT_EQ(docs[2]->text, "H\n");
+    EXPECT_FALSE(folder.exists("NEW.WLD"));
+    EXPECT_FALSE(folder.exists("gone"));
+
+    // Save writes the new document where it was named, without asking, as
+    // DOS text.
+    sendWindowMessage(docs[0], SETFOCUS, 1);
+    term.typeText("SPHERE 0 0 0 1\n");
+    keys({ALT_F, 's'});
+    ASSERT_TRUE(run());
+    EXPECT_EQ(folder.read("NEW.WLD"), "SPHERE 0 0 0 1\r\n");
+    EXPECT_FALSE(docs[0]->textChanged);
+    EXPECT_FALSE(folder.exists("Sub/LATER.WLD")) << "an unsaved new document writes nothing";
+}
+
 TEST_F(DocumentTest, LargeDocumentsLoadWhole)
 {
     std::string big;
@@ -188,7 +285,8 @@ TEST_F(DocumentTest, FilesThatCannotBeEditedOpenNoWindow)
     };
     for (const Case& c : cases) {
         std::string text, error;
-        EXPECT_FALSE(loadDocumentText(c.path, text, error)) << c.path;
+        dos::LineEnds ends;
+        EXPECT_FALSE(loadDocumentText(c.path, text, ends, error)) << c.path;
         EXPECT_NE(error.find(c.message), std::string::npos) << c.path << ": " << error;
         keys({ENTER});
         EXPECT_FALSE(openDocumentWindow(app, &c.path)) << c.path;

@@ -40,6 +40,29 @@ TEST(StringChk, LongMessagesSplitAfterTheLastSpaceThatFits)
     }
 }
 
+TEST(WrapMessage, LinesBreakAtBlanksAndALongWordIsCut)
+{
+    using Lines = std::vector<std::string>;
+    struct Case {
+        const char* text;
+        size_t width, maxLines;
+        Lines lines;
+    };
+    const Case cases[] = {
+        {"Compiling world file: W.WLD", 46, 7, {"Compiling world file: W.WLD"}},
+        {"Compiling world file: A_NAME_TOO_LONG_FOR_A_LINE",
+         12,
+         7,
+         {"Compiling", "world file:", "A_NAME_TOO_L", "ONG_FOR_A_LI", "NE"}},
+        {"ab  cd   ", 3, 7, {"ab", "cd"}},
+        {"one two three four", 5, 2, {"one", "tw..."}},
+        {"", 10, 3, {""}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(wrapMessage(c.text, c.width, c.maxLines), c.lines)
+            << c.text << " at " << c.width << " x " << c.maxLines;
+}
+
 TEST_F(BoxTest, AnErrorBoxIsAnsweredInsideItsConstructorAndLeavesNoTrace)
 {
     paintPattern();

@@ -2,11 +2,18 @@
 
 #include <png.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
 #include <sys/wait.h>
 #include <unistd.h>
+
+#include "gfx/drawing.h"
+#include "gfx/font.h"
+#include "gfx/svga.h"
+#include "platform/video/video_services.h"
 
 namespace fs = std::filesystem;
 
@@ -93,6 +100,62 @@ int Screenshot::differences(const Screenshot& other, int x1, int y1, int x2, int
         for (int x = x1; x <= x2; ++x)
             n += at(x, y) != other.at(x, y);
     return n;
+}
+
+namespace {
+
+using Offsets = std::vector<std::pair<int, int>>;
+
+// Positions of `points` from the top-left corner of their bounds.
+Offsets fromCorner(const Offsets& points)
+{
+    int left = INT32_MAX, top = INT32_MAX;
+    for (const auto& [x, y] : points)
+        left = std::min(left, x), top = std::min(top, y);
+    Offsets offsets;
+    for (const auto& [x, y] : points)
+        offsets.emplace_back(x - left, y - top);
+    std::sort(offsets.begin(), offsets.end());
+    return offsets;
+}
+
+// The pixels `text` covers, drawn by the system's own stroke font on a
+// virtual screen of this process.
+Offsets textPixels(const std::string& text, int fontSize)
+{
+    ::setenv("LUMO_DISPLAY", "headless", 1);
+    pc::installVideoCard(CHIP_VESA);
+    setGraphicsMode(CHIP_VESA, 0x101);
+    setClipRect(0, 0, screenWidth, screenHeight);
+    setFontSize(static_cast<int16_t>(fontSize));
+    drawText(8, 8, text.c_str(), 255);
+    setFontSize(1);
+    Offsets points;
+    for (int16_t y = 0; y < screenHeight; ++y)
+        for (int16_t x = 0; x < screenWidth; ++x)
+            if (getPixel(x, y) == 255)
+                points.emplace_back(x, y);
+    return fromCorner(points);
+}
+
+} // namespace
+
+::testing::AssertionResult Screenshot::showsText(const std::string& text, int x1, int y1, int x2,
+                                                 int y2, int fontSize, uint32_t colour) const
+{
+    Offsets points;
+    for (int y = y1; y <= y2; ++y)
+        for (int x = x1; x <= x2; ++x)
+            if (at(x, y) == colour)
+                points.emplace_back(x, y);
+    if (points.empty())
+        return ::testing::AssertionFailure() << "no text where \"" << text << "\" should be";
+    Offsets expected = textPixels(text, fontSize);
+    if (fromCorner(points) != expected)
+        return ::testing::AssertionFailure()
+               << "the text shown is not \"" << text << "\" (" << points.size()
+               << " pixels where it has " << expected.size() << ")";
+    return ::testing::AssertionSuccess();
 }
 
 ScriptBuilder& ScriptBuilder::line(const std::string& step)

@@ -42,6 +42,11 @@ struct Screenshot {
                 int& bottom) const;
     // Pixels that differ from `other` inside the rectangle.
     int differences(const Screenshot& other, int x1, int y1, int x2, int y2) const;
+    // Whether the pixels of `colour` in the rectangle are exactly those of
+    // `text` drawn with the stroke font at `fontSize` (and nothing else),
+    // wherever it stands.
+    ::testing::AssertionResult showsText(const std::string& text, int x1, int y1, int x2, int y2,
+                                         int fontSize = 2, uint32_t colour = 0xFFFFFF) const;
 };
 
 constexpr uint32_t WHITE = 0xFFFFFF;  // palette entry 255: wire frame, labels

@@ -8,31 +8,12 @@
 set -u
 lumo=$1
 
-# Waits (at most about 20 s) until the command succeeds.
-wait_for() {
-    for _ in $(seq 400); do
-        if "$@"; then return 0; fi
-        sleep 0.05
-    done
-    echo "window_session: gave up waiting for: $*" >&2
-    return 1
-}
-# Lets lumo take the events sent so far and draw.
-settle() { sleep 0.4; }
+. "$(dirname "$0")/window_driving.sh"
 file_size() { stat -c %s "$1" 2>/dev/null || echo 0; }
 
-# The window's own libraries keep memory until exit; that is not lumo's.
-export ASAN_OPTIONS="${ASAN_OPTIONS:-}:detect_leaks=0"
 LUMO_DISPLAY=window "$lumo" > output.txt 2> errors.txt &
 pid=$!
-wid=$(timeout 20 xdotool search --sync --name '^LUMO$' | head -1)
-if [ -z "$wid" ]; then
-    echo "window_session: no window" >&2
-    kill "$pid"
-    exit 1
-fi
-xdotool windowfocus --sync "$wid"
-settle
+focus_window "$pid"
 
 # The File menu with the mouse: the pointer starts at the centre (320, 240).
 xdotool mousemove_relative -- -300 -228

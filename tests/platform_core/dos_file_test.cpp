@@ -69,6 +69,27 @@ TEST_F(DosFileTest, DosTextDropsCarriageReturnsAndStopsAtCtrlZ)
     EXPECT_FALSE(dos::readTextFile("Scenes", text, error)); // a folder is not a file
 }
 
+TEST(DosText, TheFirstLineEndDecidesHowTextIsWrittenBack)
+{
+    struct Case {
+        const char* bytes;
+        dos::LineEnds ends;
+    };
+    const Case cases[] = {
+        {"a\nb\n", dos::LineEnds::Lf},       {"\n", dos::LineEnds::Lf},
+        {"a\r\nb\r\n", dos::LineEnds::CrLf}, {"\r\n", dos::LineEnds::CrLf},
+        {"a\nb\r\n", dos::LineEnds::Lf},     {"a\r\nb\n", dos::LineEnds::CrLf},
+        {"a\rb\n", dos::LineEnds::Lf}, // a CR inside the line is not its end
+        {"", dos::LineEnds::CrLf},           {"no line end", dos::LineEnds::CrLf},
+        {"a\x1a\n", dos::LineEnds::CrLf}, // after Ctrl-Z nothing is text
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(dos::firstLineEnd(c.bytes), c.ends) << '"' << c.bytes << '"';
+    EXPECT_EQ(dos::encodeText("a\nb\n", dos::LineEnds::Lf), "a\nb\n");
+    EXPECT_EQ(dos::encodeText("a\nb", dos::LineEnds::CrLf), "a\r\nb");
+    EXPECT_EQ(dos::encodeText("", dos::LineEnds::Lf), "");
+}
+
 TEST(DosNames, BaseNameAndExtensions)
 {
     EXPECT_EQ(dos::baseName("C:\\A.B\\PIC.BIN"), "PIC");

@@ -154,7 +154,24 @@ TEST_F(PresenterTest, ChangesFasterThanTheDisplayAreHeldAndShownLater)
     EXPECT_FALSE(host::heldFrameDelay());
 }
 
-TEST_F(PresenterTest, TextModeHidesTheWindowOnceAndARepaintShowsTheWholePicture)
+TEST_F(PresenterTest, ThePictureDrawnJustBeforeTextModeReachesTheWindowFirst)
+{
+    memory()[10 * 640 + 10] = 1;
+    later();
+    host::presentScreen();
+    // Sooner than the display's rate allows: held, until the mode set.
+    memory()[20 * 640 + 20] = 1;
+    host::presentScreen();
+    ASSERT_EQ(shown.size(), 1u);
+    pc::Frame last = pc::scanOut();
+    setMode(0x0003);
+    ASSERT_EQ(shown.size(), 3u);
+    EXPECT_TRUE(shown[1].frame.rgb == last.rgb) << "the last picture, before text mode";
+    EXPECT_TRUE(shown[2].frame.empty());
+    EXPECT_FALSE(host::heldFrameDelay());
+}
+
+TEST_F(PresenterTest, TextModeReachesTheWindowOnceAndARepaintShowsTheWholePicture)
 {
     setMode(0x0003);
     ASSERT_EQ(shown.size(), 1u) << "the mode set presents, at once";

@@ -157,6 +157,121 @@ TEST_F(DialogsTest, MouseChoosesListEntriesAndPressesButtons)
     EXPECT_EQ(values.listed, "banana");
 }
 
+bool within(const Rect& inner, const Rect& outer)
+{
+    return inner.left >= outer.left && inner.top >= outer.top && inner.right <= outer.right &&
+           inner.bottom <= outer.bottom;
+}
+
+// A dialog opens within the desktop, below the menu bar, at any terminal
+// size; where there is room it is centred over the screen as before.
+TEST_F(DialogsTest, DialogsOpenWithinTheDesktopAtAnySize)
+{
+    const std::pair<int, int> sizes[] = {{80, 25}, {100, 40}, {60, 16}, {44, 12}, {30, 8}, {10, 3}};
+    for (const auto& [columns, rows] : sizes) {
+        const std::string what = std::to_string(columns) + "x" + std::to_string(rows);
+        restartKit(columns, rows);
+        EXPECT_THROW(run(), InputExhausted) << what;
+        const KitWindow* dialog = app->children.back();
+        const Rect desk = clientRect(app);
+        EXPECT_GE(dialog->rect.top, desk.top) << what;
+        EXPECT_GE(dialog->rect.left, desk.left) << what;
+        if (desk.height() >= 2) {
+            EXPECT_TRUE(within(dialog->rect, desk)) << what;
+        }
+        if (columns >= 44 && rows >= 23) {
+            EXPECT_EQ(dialog->rect, (Rect{(columns - 44) / 2, (rows - 19) / 2, (columns + 44) / 2,
+                                          (rows - 19) / 2 + 19}))
+                << what;
+        }
+        EXPECT_NE(term.rowText(1).find("File"), std::string::npos) << what << "\n"
+                                                                   << term.screenText();
+    }
+}
+
+// While a dialog is open the terminal shrinks and grows: the dialog stays
+// below the menu bar at every size and comes back whole where it was.
+TEST_F(DialogsTest, AnOpenDialogStaysBelowTheMenuBarAndComesBackWhenTheTerminalGrows)
+{
+    struct Shown {
+        Rect dialog, desk;
+    };
+    static std::vector<Shown> shown;
+    struct Recorder {
+        // F9 notes where the dialog is, as the screen shows it.
+        static int proc(KitWindow* w, Message m, long p1, long p2)
+        {
+            if (m == KEYBOARD && p1 == F9) {
+                shown.push_back({w->rect, clientRect(applicationWindow)});
+                return 1;
+            }
+            return everyControlProcedure(w, m, p1, p2);
+        }
+    };
+    const std::vector<std::pair<int, int>> cases[] = {
+        {{10, 3}, {80, 25}},   {{50, 14}, {80, 25}}, {{30, 8}, {60, 16}, {10, 3}, {80, 25}},
+        {{80, 20}, {80, 25}}, // one row too few for the dialog
+        {{120, 40}, {80, 25}},
+    };
+    for (const auto& sizes : cases) {
+        shown.clear();
+        term.pushKey(F9);
+        for (const auto& [columns, rows] : sizes) {
+            term.pushResize(columns, rows);
+            term.pushKey(F9);
+        }
+        term.pushKey(ESC);
+        EXPECT_FALSE(runDialogBox(app, &everyControl, true, Recorder::proc));
+        ASSERT_EQ(shown.size(), sizes.size() + 1);
+        for (size_t i = 1; i < shown.size(); ++i) {
+            const auto [columns, rows] = sizes[i - 1];
+            const std::string what = std::to_string(columns) + "x" + std::to_string(rows);
+            EXPECT_GE(shown[i].dialog.top, shown[i].desk.top) << what;
+            if (shown[i].desk.height() >= 2) {
+                EXPECT_TRUE(within(shown[i].dialog, shown[i].desk)) << what;
+            }
+        }
+        EXPECT_EQ(shown.back().dialog, shown.front().dialog) << "back where it opened";
+        // The screen as the dialog left it, at 80 x 25.
+        EXPECT_NE(term.rowText(1).find("File"), std::string::npos) << term.screenText();
+    }
+}
+
+// The screens a dialog shows while the terminal shrinks: the menu bar's row
+// holds the menu bar.
+TEST_F(DialogsTest, TheMenuBarShowsAboveAnOpenDialogAfterEveryResize)
+{
+    for (const auto& [columns, rows] : {std::pair{10, 3}, {30, 8}, {60, 16}, {80, 25}}) {
+        term.pushResize(columns, rows);
+        term.pushKey(F9); // a key the dialog does not use: the screen is shown first
+    }
+    term.screensSeen.clear();
+    keys({ESC});
+    EXPECT_FALSE(run());
+    ASSERT_GE(term.screensSeen.size(), 4u);
+    for (const std::string& screen : term.screensSeen) {
+        const size_t first = screen.find('\n');
+        const std::string menuRow =
+            screen.substr(first + 1, screen.find('\n', first + 1) - first - 1);
+        EXPECT_NE(menuRow.find("File"), std::string::npos) << screen;
+    }
+}
+
+// A text window takes the desktop's size: on a small terminal its Close
+// button still shows, below the menu bar.
+TEST_F(DialogsTest, TheTextWindowFitsTheDesktop)
+{
+    for (const auto& [columns, rows] : {std::pair{80, 25}, {60, 14}, {40, 10}}) {
+        const std::string what = std::to_string(columns) + "x" + std::to_string(rows);
+        restartKit(columns, rows);
+        EXPECT_THROW(showTextWindow(app, "Topic", "Some text to read."), InputExhausted);
+        EXPECT_TRUE(term.screenContains("Close")) << what << "\n" << term.screenText();
+        EXPECT_TRUE(term.screenContains("Some text to read.")) << what;
+        EXPECT_NE(term.rowText(1).find("File"), std::string::npos) << what;
+        EXPECT_TRUE(within(app->children.back()->rect, clientRect(app))) << what;
+    }
+}
+
 TEST_F(DialogsTest, ItemTextHelpersHandleMissingControls)
 {
     EXPECT_EQ(findControlWindow(nullptr, ID_OK, BUTTON), nullptr);

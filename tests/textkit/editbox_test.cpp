@@ -92,7 +92,8 @@ TEST_F(EditBoxTest, CursorMovementStaysInTheText)
         {{CTRL_HOME, RIGHT_ARROW, RIGHT_ARROW, RIGHT_ARROW}, 1, 0},
         {{CTRL_HOME, DOWN_ARROW, CTRL_RIGHT}, 1, 7},
         {{PGDN}, 2, 1},
-        {{PGUP}, 0, 1},
+        // PgUp after PgDn goes back toward column 7, which "ab" cuts to its end.
+        {{PGUP}, 0, 2},
     };
     int i = 0;
     for (const Case& c : cases) {
@@ -102,6 +103,56 @@ TEST_F(EditBoxTest, CursorMovementStaysInTheText)
         EXPECT_EQ(box->cursorColumn, c.column) << "case " << i;
         ++i;
     }
+}
+
+TEST_F(EditBoxTest, UpAndDownKeepTheColumnTheFirstOfThemStartedFrom)
+{
+    const char* text = "line one is here\nshort\nline three is also long";
+    struct Case {
+        const char* name;
+        std::initializer_list<int> keys; // after Ctrl+Home
+        int line;
+        int column;
+    };
+    const Case cases[] = {
+        {"down across a shorter line", {END, DOWN_ARROW, DOWN_ARROW}, 2, 16},
+        {"down to the shorter line", {END, DOWN_ARROW}, 1, 5},
+        {"down and back up", {END, DOWN_ARROW, DOWN_ARROW, UP_ARROW, UP_ARROW}, 0, 16},
+        {"pages keep it too", {END, DOWN_ARROW, PGDN}, 2, 16},
+        {"page up", {END, DOWN_ARROW, PGUP}, 0, 16},
+        {"marking keeps it", {END, SHIFT_DOWN, SHIFT_DOWN}, 2, 16},
+        {"up at the top keeps it", {END, DOWN_ARROW, UP_ARROW, UP_ARROW, DOWN_ARROW}, 1, 5},
+        {"Ins moves nothing", {END, DOWN_ARROW, INS, INS, DOWN_ARROW}, 2, 16},
+        {"left forgets it", {END, DOWN_ARROW, LEFT_ARROW, DOWN_ARROW}, 2, 4},
+        {"home forgets it", {END, DOWN_ARROW, HOME, DOWN_ARROW}, 2, 0},
+        {"end forgets it", {END, DOWN_ARROW, END, DOWN_ARROW}, 2, 5},
+        {"typing forgets it", {END, DOWN_ARROW, 'x', DOWN_ARROW}, 2, 6},
+        {"deleting forgets it", {END, DOWN_ARROW, BACKSPACE, DOWN_ARROW}, 2, 4},
+        {"a word left forgets it", {END, DOWN_ARROW, CTRL_LEFT, DOWN_ARROW}, 2, 0},
+    };
+    for (const Case& c : cases) {
+        setText(text);
+        keys({CTRL_HOME});
+        keys(c.keys);
+        runScript();
+        EXPECT_EQ(box->cursorLine, c.line) << c.name;
+        EXPECT_EQ(box->cursorColumn, c.column) << c.name;
+    }
+
+    // A click places the cursor afresh; so does new text.
+    setText(text);
+    keys({END, DOWN_ARROW});
+    term.pushClick(clientRect(box).left + 2, clientRect(box).top + 1);
+    keys({DOWN_ARROW});
+    runScript();
+    EXPECT_EQ(box->cursorLine, 2);
+    EXPECT_EQ(box->cursorColumn, 2);
+    keys({CTRL_HOME, END, DOWN_ARROW});
+    runScript();
+    setText(text);
+    keys({DOWN_ARROW, DOWN_ARROW});
+    runScript();
+    EXPECT_EQ(box->cursorColumn, 0);
 }
 
 TEST_F(EditBoxTest, ScrollsToKeepTheCursorVisible)

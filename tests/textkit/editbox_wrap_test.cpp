@@ -197,6 +197,8 @@ TEST_F(WrapTest, CursorKeysMoveByScreenRows)
         WORDS + "\nshort",
         // The first row holds only "aaaa ": the next word does not fit.
         "aaaa " + std::string(40, 'b'),
+        // Folded, short, folded: the third line starts at 61.
+        WORDS + "\nshort\n" + WORDS,
     };
     const Case cases[] = {
         {"down to the folded row", texts[0], {DOWN_ARROW}, SECOND_ROW, 0, 1},
@@ -219,6 +221,19 @@ TEST_F(WrapTest, CursorKeysMoveByScreenRows)
         {"word right across the fold", texts[0], {END, CTRL_RIGHT}, SECOND_ROW, 0, 1},
         {"up at the top stays", texts[0], {RIGHT_ARROW, UP_ARROW}, 1, 1, 0},
         {"down at the bottom stays", texts[0], {CTRL_END, DOWN_ARROW}, 60, 5, 2},
+        {"down across folded and short rows keeps the column",
+         texts[2],
+         {END, DOWN_ARROW, DOWN_ARROW, DOWN_ARROW},
+         61 + 34,
+         34,
+         3},
+        {"and up again finds it",
+         texts[2],
+         {END, DOWN_ARROW, DOWN_ARROW, DOWN_ARROW, DOWN_ARROW, UP_ARROW, UP_ARROW, UP_ARROW,
+          UP_ARROW},
+         34,
+         34,
+         0},
     };
     for (const Case& c : cases) {
         setText(c.text);

@@ -132,6 +132,17 @@ protected:
         return d;
     }
 
+    // A new session of the kit on a terminal of the given size, with its
+    // application window (what a test left open is gone).
+    void restartKit(int columns = 80, int rows = 25)
+    {
+        shutdownMessaging();
+        term.setSize(columns, rows);
+        useTerminal(&term);
+        ASSERT_TRUE(initMessaging());
+        makeApplication();
+    }
+
     // Handles the scripted input until it is used up (or the application ends).
     int runScript() { return dispatchUntilScriptEnds(term); }
 

@@ -62,6 +62,10 @@ TEST(KeyDecoderTest, SequencesOfCommonTerminals)
         {"\x1b[6;2~", SHIFT_PGDN},
         {"\x1b[Z", SHIFT_TAB},
         {"\x1b[1;5S", CTRL_F4},
+        {"\x1b[17~", F6},
+        {"\x1b[17;5~", CTRL_F6}, // xterm, tmux, VTE, kitty
+        {"\x1b[17^", CTRL_F6},   // rxvt
+        {"\x1b[17;6~", F6},      // Shift+Ctrl: no key of its own
         {"\xc3\xa9", 0x82},
         {"\x1b ", ALT_SPACE},
     };
@@ -108,6 +112,7 @@ TEST(KeyNamesTest, MenuNamesOfKeys)
     EXPECT_EQ(keyName(SHIFT_DEL), "Shift+Del");
     EXPECT_EQ(keyName(CTRL_INS), "Ctrl+Ins");
     EXPECT_EQ(keyName(F3), "F3");
+    EXPECT_EQ(keyName(CTRL_F6), "Ctrl+F6");
     EXPECT_EQ(keyName(DEL), "Del");
     EXPECT_EQ(keyName('a'), "");
     EXPECT_EQ(altKey('Q'), ALT_Q);

@@ -3,6 +3,7 @@
 #include "kit_fixture.h"
 
 #include <algorithm>
+#include <functional>
 
 namespace {
 
@@ -169,11 +170,7 @@ TEST_F(WindowsTest, WindowsOpenWithinTheDesktopAtAnySize)
 {
     const std::pair<int, int> sizes[] = {{100, 45}, {80, 25}, {60, 16}, {40, 12}, {24, 8}};
     for (const auto& [columns, rows] : sizes) {
-        shutdownMessaging();
-        term.setSize(columns, rows);
-        useTerminal(&term);
-        ASSERT_TRUE(initMessaging());
-        makeApplication();
+        restartKit(columns, rows);
         const Rect desk = clientRect(app);
         for (int c = 2; c <= 18; c += 2) {
             const std::string what = std::to_string(columns) + "x" + std::to_string(rows) +
@@ -200,8 +197,10 @@ TEST_F(WindowsTest, WindowsStayWhollyOnASmallerTerminal)
     KitWindow* a = makeDocument("A", recorder, 2, 2);
     KitWindow* b = makeDocument("B", recorder, 30, 8);
     KitWindow* icon = makeDocument("Icon", recorder, 10, 4);
+    const Rect iconAsked = icon->rect;
     sendWindowMessage(icon, MINIMIZE, 0, 0);
     sendWindowMessage(b, SETFOCUS, 1, 0);
+    const Rect aAsked = a->rect, bAsked = b->rect;
     term.pushResize(50, 14);
     runScript();
     const Rect desk = clientRect(app);
@@ -212,11 +211,121 @@ TEST_F(WindowsTest, WindowsStayWhollyOnASmallerTerminal)
     // Restored, an icon comes back within the desktop it now has.
     sendWindowMessage(icon, RESTORE, 0, 0);
     EXPECT_TRUE(within(icon->rect, desk));
-    // A larger terminal leaves the windows as they are.
-    const Rect before = b->rect;
+    // A larger terminal gives back what the smaller one took.
     term.pushResize(120, 40);
     runScript();
-    EXPECT_EQ(b->rect, before);
+    EXPECT_EQ(a->rect, aAsked);
+    EXPECT_EQ(b->rect, bAsked);
+    EXPECT_EQ(icon->rect, iconAsked) << "restored on the small terminal, whole on the large one";
+}
+
+// A document window fitted into a smaller terminal, then the terminal grows
+// again: the window gets its place and size back, unless the user moved or
+// sized it in between (then it stays where the user put it).
+TEST_F(WindowsTest, AFittedWindowGetsItsPlaceBackUnlessTheUserMovedOrSizedIt)
+{
+    using Step = std::function<void(KitWindow*)>;
+    auto resize = [this](int columns, int rows) {
+        return Step([this, columns, rows](KitWindow*) {
+            term.pushResize(columns, rows);
+            runScript();
+        });
+    };
+    auto press = [this](std::vector<int> list) {
+        return Step([this, list](KitWindow*) {
+            for (int k : list)
+                term.pushKey(k);
+            runScript();
+        });
+    };
+    // Drags the title bar two columns left and a row down.
+    auto drag = [this](KitWindow* w) {
+        const int x = w->rect.left + 8, y = w->rect.top;
+        term.pushMouse(InputEvent::Type::MousePress, x, y);
+        term.pushMouse(InputEvent::Type::MouseDrag, x - 2, y + 1);
+        term.pushMouse(InputEvent::Type::MouseRelease, x - 2, y + 1);
+        runScript();
+    };
+    enum Expect { GivenBack, WhereTheUserPutIt };
+    struct Case {
+        const char* name;
+        std::vector<Step> steps; // the last one grows the terminal
+        Expect expect;
+    };
+    const Case cases[] = {
+        {"10 x 3 and back", {resize(10, 3), resize(80, 25)}, GivenBack},
+        {"in steps",
+         {resize(50, 14), resize(30, 8), resize(10, 3), resize(60, 16), resize(80, 25)},
+         GivenBack},
+        {"larger than before", {resize(50, 14), resize(120, 40)}, GivenBack},
+        {"maximised and restored",
+         {resize(50, 14), press({ALT_MINUS, 'x'}), press({ALT_MINUS, 'r'}), resize(80, 25)},
+         GivenBack},
+        {"restored after growing",
+         {resize(50, 14), press({ALT_MINUS, 'x'}), resize(80, 25), press({ALT_MINUS, 'r'})},
+         GivenBack},
+        {"minimised and restored",
+         {resize(50, 14), press({ALT_MINUS, 'n'}), press({ALT_MINUS, 'r'}), resize(80, 25)},
+         GivenBack},
+        {"moved by keys",
+         {resize(50, 14), press({ALT_MINUS, 'm', LEFT_ARROW, ENTER}), resize(80, 25)},
+         WhereTheUserPutIt},
+        {"sized by keys",
+         {resize(50, 14), press({ALT_MINUS, 's', UP_ARROW, ENTER}), resize(80, 25)},
+         WhereTheUserPutIt},
+        {"moved by the mouse", {resize(50, 14), drag, resize(80, 25)}, WhereTheUserPutIt},
+    };
+    for (const Case& c : cases) {
+        restartKit();
+        KitWindow* doc = makeDocument("Doc");
+        const Rect asked = doc->rect;
+        Rect beforeLast;
+        for (const Step& step : c.steps) {
+            beforeLast = doc->rect;
+            step(doc);
+            EXPECT_TRUE(doc->rect.left >= clientRect(app).left &&
+                        doc->rect.top >= clientRect(app).top)
+                << c.name;
+        }
+        EXPECT_EQ(doc->condition, WindowCondition::Normal) << c.name;
+        if (c.expect == GivenBack) {
+            EXPECT_EQ(doc->rect, asked) << c.name;
+        } else {
+            EXPECT_NE(doc->rect, asked) << c.name;
+            EXPECT_EQ(doc->rect, beforeLast) << c.name << ": the user's place and size stay";
+        }
+        screen();
+        expectWholeFrameShown(term, doc->rect, c.name);
+    }
+}
+
+// A document's vertical scroll bar: its thumb runs the whole track, from the
+// cell below the up arrow on the first line to the cell above the down arrow
+// on the last.
+TEST_F(WindowsTest, TheScrollBarThumbRunsTheWholeTrack)
+{
+    makeApplication();
+    KitWindow* doc = makeDocument("Doc");
+    std::string text;
+    for (int i = 0; i < 30; ++i)
+        text += "line " + std::to_string(i) + "\n";
+    sendWindowMessage(doc, SETTEXT, reinterpret_cast<long>(text.c_str()), 0);
+    const Rect r = doc->rect;
+    auto thumbRow = [&] {
+        screen();
+        int row = -1;
+        for (int y = r.top + 1; y < r.bottom - 1; ++y)
+            if (term.cellAt(r.right - 1, y).ch == 0xDB)
+                row = y;
+        return row;
+    };
+    keys({CTRL_HOME});
+    runScript();
+    EXPECT_EQ(thumbRow(), r.top + 2);
+    keys({CTRL_END});
+    runScript();
+    EXPECT_EQ(thumbRow(), r.bottom - 3);
+    EXPECT_EQ(term.cellAt(r.right - 1, r.bottom - 2).ch, 0x19);
 }
 
 TEST_F(WindowsTest, MouseClickFocusesAndTheControlMenuCloses)
@@ -277,6 +386,38 @@ TEST_F(WindowsTest, WindowMenuListsAndSelectsDocuments)
     keys({ALT_W, '1'});
     runScript();
     EXPECT_EQ(focusedWindow, a);
+}
+
+TEST_F(WindowsTest, CtrlF6GoesRoundTheWindowsOneAfterAnother)
+{
+    makeApplication();
+    KitWindow* a = makeDocument("Alpha");
+    KitWindow* b = makeDocument("Beta", recorder, 6, 4);
+    KitWindow* c = makeDocument("Gamma", recorder, 10, 6);
+    sendWindowMessage(b, MINIMIZE);
+    kit::giveFocus(c);
+    // The one below all others comes up each time; a minimised one is
+    // restored, as when the Window menu chooses it.
+    for (KitWindow* next : {a, b, c, a, b}) {
+        keys({CTRL_F6});
+        runScript();
+        EXPECT_EQ(focusedWindow, next) << next->title;
+        EXPECT_EQ(app->children.back(), next) << next->title;
+        EXPECT_EQ(next->condition, WindowCondition::Normal) << next->title;
+    }
+
+    // While a box waits for its answer the key goes nowhere.
+    keys({CTRL_F6, ENTER});
+    showGenericMessageBox(app, "Note", "Waiting", "   OK   ", nullptr, handleMessageBoxMessage);
+    EXPECT_EQ(focusedWindow, b);
+
+    // A single window keeps the keys.
+    sendWindowMessage(a, CLOSE_WINDOW);
+    sendWindowMessage(c, CLOSE_WINDOW);
+    kit::giveFocus(b);
+    keys({CTRL_F6});
+    runScript();
+    EXPECT_EQ(focusedWindow, b);
 }
 
 TEST_F(WindowsTest, MoreWindowsListsEveryWindowAndCloseAllStopsAtARefusal)
