@@ -2,7 +2,8 @@
 // at (and, when asked, as the TraceImage file itself):
 //   render_sample OUT.png [SCENE [RENDERER [WIDTH HEIGHT [OUT.bin]]]]
 // SCENE is a benchmark scene name or the path of a world file, RENDERER 0 to
-// 3 in the renderers' order.
+// 3 in the renderers' order. It traces on LUMO_THREADS threads, as LUMO does
+// (the picture is the same at any count).
 // Samples are shown linearly, full intensity (4096) as 255, brighter clipped.
 #include <cstdio>
 #include <cstdlib>
@@ -13,6 +14,7 @@
 #include <png.h>
 
 #include "bench_scenes.h"
+#include "platform/core/host_settings.h"
 #include "process/fatal.h"
 #include "traceimage/trace_image.h"
 
@@ -81,7 +83,7 @@ int main(int argc, char** argv)
         return 1;
     }
     renderToFile(static_cast<RendererKind>(renderer), static_cast<int16_t>(width),
-                 static_cast<int16_t>(height), picture);
+                 static_cast<int16_t>(height), picture, host::renderThreads());
 
     // Read the rows back and turn them into 8-bit RGB
     RowBuffer samples(3 * static_cast<size_t>(width) * height);

@@ -6,6 +6,7 @@
 #include "compiler/compiler_error.h"
 #include "compiler/error_box.h"
 #include "compiler/keyword_handlers.h"
+#include "compiler/number_limits.h"
 #include "compiler/number_text.h"
 #include "compiler/object_kinds.h"
 #include "compiler/preview_chunks.h"
@@ -68,13 +69,15 @@ int statementLine(const std::string& line, std::vector<Group>& stack, int level)
             numbers.push_back(value);
         }
     }
+    if (checkStatementNumbers(keyword, numbers))
+        return -1;
     int16_t n = static_cast<int16_t>(numbers.size());
     numbers.resize(MAX_SYMBOL_ARGUMENTS + 1, 0.0);
     Group& group = stack[level];
 
     if (primitive) {
         int16_t r = primitive->build(n, numbers.data());
-        if (r < 0)
+        if (r < 0 || checkBuiltObjects(objectList, r, keyword))
             return -1;
         countObjects(stack, level, r);
         if (primitive->kind == KeywordKind::Bounding) {
@@ -96,19 +99,17 @@ int statementLine(const std::string& line, std::vector<Group>& stack, int level)
         return fail("Modifier before any object.");
     int16_t k = group.count != 0 ? group.count : int16_t(1);
     int16_t r = modifier->apply(k, n, numbers.data());
-    if (r < 0)
+    // The targets, and a new texture before them
+    if (r < 0 || checkBuiltObjects(objectList, k + r, keyword))
         return -1;
     if (r > 0)
         countObjects(stack, level, r);
     return 0;
 }
 
-} // namespace
-
-int compileStatements(const std::string& statements, int16_t coarseness)
+// Builds the scene of the statements into the cleared scene globals.
+int buildScene(const std::string& statements)
 {
-    ambientLevel = DEFAULT_AMBIENT;
-    clearScene();
     sceneRoot = new Bound;
     std::vector<Group> stack(MAX_GROUP_LEVELS, Group{nullptr, 0});
     int level = 0;
@@ -136,7 +137,21 @@ int compileStatements(const std::string& statements, int16_t coarseness)
             return -1;
         }
     }
-    normaliseScene();
+    return 0;
+}
+
+} // namespace
+
+int compileStatements(const std::string& statements, int16_t coarseness)
+{
+    ambientLevel = DEFAULT_AMBIENT;
+    clearScene();
+    // The objects of a pass that fails are unscaled and may hold the very
+    // numbers it refused: a render of them could trap, so none are kept.
+    if (buildScene(statements) || normaliseScene()) {
+        clearScene();
+        return -1;
+    }
     return buildPreviewData(coarseness);
 }
 

@@ -47,14 +47,12 @@ int16_t refuse(const char* what, const char* keyword)
     return static_cast<int16_t>(failFormatted(std::string(what) + " for " + keyword + "."));
 }
 
-// The truncated value clamped into a 16-bit integer.
+// The truncated value clamped into a 16-bit integer. The value is clamped
+// before it is converted: a conversion out of range is an invalid operation,
+// and the optimiser may convert before it branches.
 int16_t clampedInt16(double v)
 {
-    double t = std::trunc(v);
-    if (!(t >= INT16_MIN))
-        return INT16_MIN;
-    if (t > INT16_MAX)
-        return INT16_MAX;
+    double t = std::fmin(std::fmax(std::trunc(v), double{INT16_MIN}), double{INT16_MAX});
     return static_cast<int16_t>(t);
 }
 
@@ -63,11 +61,7 @@ uint8_t attributeByte(double v)
 {
     float f = static_cast<float>(std::fmax(-FLT_MAX, std::fmin(FLT_MAX, v)));
     long double t = std::trunc(static_cast<long double>(f) * COLOUR_SCALE);
-    if (!(t > 0))
-        return 0;
-    if (t > 255)
-        return 255;
-    return static_cast<uint8_t>(t);
+    return static_cast<uint8_t>(std::fmin(std::fmax(t, 0.0L), 255.0L));
 }
 
 Colour colourOf(const double* a)
@@ -140,7 +134,7 @@ int16_t buildPolygon(int16_t n, double* a)
         for (int j = i + 1; j < m && flat; ++j)
             flat = isZero(cross(vertices[i] - vertices[0], vertices[j] - vertices[0]));
     }
-    if (flat)
+    if (flat || !polygonNormal(m, vertices.data()))
         return refuse("Collinear vertices", "POLYGON");
     return linkRun({new Polygon(m, vertices.data(), WHITE)});
 }
@@ -219,6 +213,9 @@ int16_t checkCone(int16_t n, const double* a, const char* keyword)
         return refuse("Zero height", keyword);
     if ((n == 6 && a[3] == 0 && a[4] == 0) || (n == 8 && a[6] == 0 && a[7] == 0))
         return refuse("Zero radii", keyword);
+    // The base takes the larger radius, and the height grows from it
+    if ((n == 6 && std::fmax(a[3], a[4]) == 0) || (n == 8 && std::fmax(a[6], a[7]) == 0))
+        return refuse("Zero larger radius", keyword);
     return 0;
 }
 
@@ -454,7 +451,8 @@ int16_t applySpecBrightness(int16_t k, int16_t n, double* a)
     if (n != 1)
         return static_cast<int16_t>(fail("One argument needed for SPECBRIGHTNESS."));
     double b = a[0];
-    uint8_t brightness = b < 1 ? 255 : b > 255 ? 1 : static_cast<uint8_t>(255.0 / b);
+    // 255 below 1, 1 above 255; clamped before the division is converted
+    uint8_t brightness = static_cast<uint8_t>(255.0 / std::fmin(std::fmax(b, 1.0), 255.0));
     return eachTarget(k, [&](PrimitiveBase& o) { o.specBrightness = brightness; });
 }
 

@@ -6,6 +6,7 @@
 #include "compiler/depth_guard.h"
 #include "compiler/error_box.h"
 #include "compiler/keywords.h"
+#include "compiler/number_limits.h"
 #include "compiler/number_text.h"
 #include "compiler/statement_file.h"
 #include "compiler/work_budget.h"
@@ -245,6 +246,10 @@ int writeKeywordStatement(Define** list, const std::string& word, TextStream& st
             out += value;
         }
     }
+    // Numbers beyond what the tracer works with are refused here, where the
+    // world file's line is known.
+    if (checkStatementLine(out.substr(lineStart)))
+        return -1;
     out += '\n';
     return spend(out, out.size() - lineStart);
 }

@@ -5,6 +5,7 @@
 #include <typeinfo>
 
 #include "compiler/compiler_error.h"
+#include "compiler/number_limits.h"
 #include "compiler/number_text.h"
 #include "compiler/object_kinds.h"
 #include "gfx/ems.h"
@@ -64,7 +65,7 @@ void makeChunk(Plan& plan)
 {
     int16_t handle = allocEmsPages(PREVIEW_CHUNK_PAGES);
     if (handle == 0)
-        exitWithError("Not enough Extended memory.");
+        exitWithError(emsShortfallMessage("Not enough Extended memory.", PREVIEW_CHUNK_PAGES));
     previewChunks.push_back(new PolygonWorld(static_cast<int16_t>(plan.vertices),
                                              static_cast<int16_t>(plan.polygons), focalLength(),
                                              handle, emsFrame));
@@ -91,7 +92,7 @@ template <typename Visit> int walkTree(Bound* node, Visit& visit)
 
 } // namespace
 
-void normaliseScene()
+int normaliseScene()
 {
     double largest = 0.0;
     for (PrimitiveBase* object = objectList; object; object = object->listNext) {
@@ -102,13 +103,18 @@ void normaliseScene()
                 largest = std::fabs(c);
         }
     }
+    if (largest == 0.0)
+        return checkScaledObjects(objectList, 1.0L);
+    if (checkScaledObjects(objectList, 1.0L / largest))
+        return -1;
     double factor;
-    if (largest == 0.0 || !wld::checkedArithmetic('/', 1.0, largest, factor))
-        return;
+    if (!wld::checkedArithmetic('/', 1.0, largest, factor))
+        return 0;
     for (PrimitiveBase* object = objectList; object; object = object->listNext) {
         object->referencePoint = {0.0, 0.0, 0.0};
         object->scale(factor);
     }
+    return 0;
 }
 
 int buildPreviewData(int16_t coarseness)

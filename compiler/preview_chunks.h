@@ -7,7 +7,10 @@
 // A chunk is closed once its vertex or polygon count passes this.
 constexpr int PREVIEW_CHUNK_LIMIT = 2400;
 
-void normaliseScene();
+// Scales the scene so that its largest position coordinate is 1; -1 with
+// errorMessage set, and nothing scaled, when an object would leave the
+// bounds of numbers the tracer works with.
+int normaliseScene();
 // Builds the preview chunks with each object's mesh at `coarseness`; -1 with
 // errorMessage set when an object's mesh is too large for one chunk.
 int buildPreviewData(int16_t coarseness);

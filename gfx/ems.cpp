@@ -1,5 +1,8 @@
 #include "gfx/ems.h"
 
+#include <algorithm>
+#include <cstdio>
+
 #include "platform/core/dos_handle.h"
 #include "platform/core/ems_manager.h"
 
@@ -105,4 +108,22 @@ int16_t countFreeEmsPages()
         emsPageCountValid = 1;
     }
     return static_cast<int16_t>(regs.bx);
+}
+
+int16_t emsPagesNeeded(int16_t pages)
+{
+    const int16_t total = countEmsPages();
+    const int16_t free = countFreeEmsPages();
+    const int inUse = total > 0 && free >= 0 && free <= total ? total - free : 0;
+    return static_cast<int16_t>(std::min(inUse + pages, 32767));
+}
+
+const char* emsShortfallMessage(const char* message, int16_t pages)
+{
+    // A fatal exit reports once, so one text serves the run. A plain buffer,
+    // never destroyed: the exit handler prints it after static objects went.
+    static char text[200];
+    std::snprintf(text, sizeof text, "%s At least %d pages are needed.", message,
+                  emsPagesNeeded(pages));
+    return text;
 }

@@ -22,3 +22,12 @@ int16_t mapEmsPage(int16_t handle, int16_t physicalPage, int16_t logicalPage);
 int16_t freeEmsPages(int16_t handle);
 int16_t queryEmsStatus();
 int16_t countFreeEmsPages();
+
+// The pages in all that an allocation of `pages` needs now: those in use and
+// `pages`. With no manager none are in use.
+int16_t emsPagesNeeded(int16_t pages);
+
+// `message` followed by that count, for the fatal exit of an allocation that
+// failed: "Not enough Extended memory. At least 20 pages are needed." The
+// text lasts for the rest of the run, as an error text must.
+const char* emsShortfallMessage(const char* message, int16_t pages);

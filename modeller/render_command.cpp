@@ -85,7 +85,8 @@ void showWriteError()
 
 // Renders into the picture file with the current renderer. An earlier
 // picture of that name is replaced only by one whose rows so far were all
-// written, also when the render is stopped early.
+// written, also when the render is stopped early; the renderer puts it in
+// place before its status window waits for OK.
 void renderPicture(const std::string& name)
 {
     const int16_t width = static_cast<int16_t>(pictureWidth * renderScale);

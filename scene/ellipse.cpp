@@ -1,5 +1,7 @@
 #include "scene/ellipse.h"
 
+#include <optional>
+
 #include "scene/polygon_world.h"
 #include "scene/sphere.h"
 
@@ -48,14 +50,23 @@ int16_t Ellipse::intersect(const IntersectRay& ray, double& t1, double& t2, Vect
     if (!(t1 >= HIT_EPSILON) && !(t2 >= HIT_EPSILON))
         return 0;
 
-    // Normals: the unit-sphere point turned back by the frame
+    // Normals: the unit-sphere point turned back by the frame. An ellipsoid
+    // far smaller than its distance from the ray's origin can leave that
+    // point at zero, in rounding, for a ray through its centre: such a hit
+    // has no normal, and the ellipsoid is not seen there, as a sphere is not.
     int16_t flags = 0;
     if (t1 >= HIT_EPSILON) {
-        normal1 = toWorld(unit(os + u1 * e));
+        std::optional<Vector3> n = unitIfAny(os + u1 * e);
+        if (!n)
+            return 0;
+        normal1 = toWorld(*n);
         flags += HIT_FIRST;
     }
     if (t2 >= HIT_EPSILON) {
-        normal2 = toWorld(unit(os + u2 * e));
+        std::optional<Vector3> n = unitIfAny(os + u2 * e);
+        if (!n)
+            return 0;
+        normal2 = toWorld(*n);
         flags += HIT_SECOND;
     }
     flags += t1 > t2 ? HIT_FIRST_EXIT : HIT_SECOND_EXIT;

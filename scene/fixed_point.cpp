@@ -33,13 +33,11 @@ int64_t term(int32_t v, int16_t m)
 
 int32_t truncate32(double v)
 {
-    if (std::isnan(v))
-        return 0;
-    if (v >= 2147483647.0)
-        return INT32_MAX;
-    if (v <= -2147483648.0)
-        return INT32_MIN;
-    return static_cast<int32_t>(v);
+    // Clamped before it is converted: a conversion out of range is an
+    // invalid operation, and the optimiser may convert before it branches.
+    const double clamped =
+        std::isnan(v) ? 0.0 : std::fmin(std::fmax(v, -2147483648.0), 2147483647.0);
+    return static_cast<int32_t>(clamped);
 }
 
 int32_t toPreviewUnits(double worldUnits)

@@ -29,6 +29,15 @@ bool parallel(const Vector3& w, const Vector3& u)
 
 } // namespace
 
+std::optional<Vector3> polygonNormal(int16_t n, const Vector3* v)
+{
+    Vector3 u = unit(v[n - 1] - v[0]);
+    Vector3 w = unit(v[0] - v[1]);
+    for (int s = 1; s < n - 1 && parallel(w, u); ++s)
+        w = unit(v[s] - v[s + 1]);
+    return unitIfAny(cross(u, w));
+}
+
 Polygon::Polygon(int16_t n, const Vector3* v, const Colour& rgb)
     : Base({0.0, 0.0, 0.0}, rgb), numVertices(n)
 {
@@ -42,12 +51,8 @@ Polygon::Polygon(int16_t n, const Vector3* v, const Colour& rgb)
         sum = sum + v[i];
     position = sum / static_cast<double>(n);
 
-    // Normal from the closing edge and the first edge not parallel to it
-    Vector3 u = unit(v[n - 1] - v[0]);
-    Vector3 w = unit(v[0] - v[1]);
-    for (int s = 1; s < n - 1 && parallel(w, u); ++s)
-        w = unit(v[s] - v[s + 1]);
-    rows[2] = unit(cross(u, w));
+    // Vertices on one line (refused by the compiler) keep the frame's Z
+    rows[2] = polygonNormal(n, v).value_or(rows[2]);
 
     // In-plane frame towards vertex 0, or the first vertex off the centroid
     Vector3 towards = v[0] - position;

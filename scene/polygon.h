@@ -5,9 +5,15 @@
 // plane it is hit from both sides, its back reported as leaving.
 
 #include <memory>
+#include <optional>
 
 #include "scene/axis.h"
 #include "scene/primitive_base.h"
+
+// The unit normal a polygon of these n vertices gets: from the closing edge
+// and the first edge not parallel to it. None when the two edges' cross
+// product is zero (the vertices lie on one line, up to rounding).
+std::optional<Vector3> polygonNormal(int16_t n, const Vector3* vertices);
 
 class Polygon : public Base, public Axis {
 public:

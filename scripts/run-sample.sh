@@ -3,7 +3,8 @@
 # samples/. With a display it opens the window and you drive it; without one
 # it plays samples/sample.script headless (compile, turn and zoom the view,
 # render with each of the four renderers, quit) and says where the pictures
-# are. Arguments are passed to LUMO (driver and mode, e.g. "VESA 800").
+# are; so it does when the display is set but cannot be opened. Arguments
+# are passed to LUMO (driver and mode, e.g. "VESA 800").
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$(pwd)
@@ -31,7 +32,16 @@ if [ "$display" = window ] && [ -z "${LUMO_SCRIPT:-}" ]; then
     echo "  Compile, then Move (drag with the left button; the right button changes"
     echo "  the mode; any key ends it) and Render. File > Quit ends LUMO."
     echo "  The editor: Options > Editor, e.g. $root/build/editor/leditor"
-    exec "$lumo" "$@"
+    # LUMO's messages still reach the terminal; a copy tells whether its
+    # window could not be opened at all.
+    errors=$(mktemp)
+    trap 'rm -f "$errors"' EXIT
+    status=0
+    { LUMO_DISPLAY=window "$lumo" "$@" 2>&1 1>&3 3>&- | tee "$errors" >&2; } 3>&1 || status=$?
+    if [ "$status" -ne 3 ] || ! grep -q "could not be opened" "$errors"; then
+        exit "$status"
+    fi
+    echo "run-sample: no display can be opened, so LUMO runs headless on the sample script."
 fi
 
 # Headless: the sample script drives LUMO.

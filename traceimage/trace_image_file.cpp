@@ -5,8 +5,28 @@
 
 #include "platform/core/safe_file.h"
 
+TraceImageFile::TraceImageFile(dos::SafeFile& picture) : file(picture.file()), picture(&picture) {}
+
+void TraceImageFile::finish()
+{
+    if (done)
+        return;
+    done = true;
+    if (!picture)
+        return;
+    // A row that failed, also one read back, means the picture is not whole:
+    // the earlier picture stays.
+    if (failedIo)
+        picture->abandon();
+    else
+        inPlace = picture->commit();
+    file = nullptr;
+}
+
 bool TraceImageFile::writeHeader(int16_t width, int16_t height)
 {
+    if (!file)
+        return false;
     uint8_t bytes[TRACE_IMAGE_HEADER_BYTES];
     encodeTraceImageHeader(width, height, bytes);
     // Two words, two writes: either failing means no header.
@@ -16,6 +36,11 @@ bool TraceImageFile::writeHeader(int16_t width, int16_t height)
 
 void TraceImageFile::writeRow(const RowBuffer& row)
 {
+    // After finish() the file is gone: a late row is a failed write.
+    if (!file) {
+        failedIo = true;
+        return;
+    }
     std::vector<uint8_t> bytes(row.size() * TRACE_SAMPLE_BYTES);
     encodeSamples(row.data(), row.size(), bytes.data());
     if (!bytes.empty() && std::fwrite(bytes.data(), bytes.size(), 1, file) != 1)
@@ -44,7 +69,7 @@ void TraceImageFile::readRowAt(int width, int64_t row, RowBuffer& samples)
 
 bool TraceImageFile::seekTo(int64_t offset)
 {
-    if (fseeko(file, static_cast<off_t>(offset), SEEK_SET) != 0) {
+    if (!file || fseeko(file, static_cast<off_t>(offset), SEEK_SET) != 0) {
         failedIo = true;
         return false;
     }
@@ -57,12 +82,10 @@ bool writeTraceImage(const std::string& name, int16_t width, int16_t height,
     dos::SafeFile picture;
     if (!picture.open(name))
         return false;
-    TraceImageFile file(picture.file());
+    TraceImageFile file(picture);
     if (!file.writeHeader(width, height))
         return false;
     render(file);
-    // A row that failed, also one read back, means the picture is not whole.
-    if (file.failed())
-        return false;
-    return picture.commit();
+    file.finish();
+    return file.committed();
 }

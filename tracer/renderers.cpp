@@ -85,7 +85,11 @@ RenderOutcome renderInWindows(RendererKind kind, int16_t width, int16_t height,
     ScreenRenderHost host(status);
     const RenderJob job{
         width, height, file, host, preview, ditherPicture != 0, host::renderThreads()};
-    if (computeRows(kind, job) == RenderOutcome::Stopped)
+    const RenderOutcome outcome = computeRows(kind, job);
+    // The picture is as whole as it gets: on disk now, not only once OK is
+    // chosen, so that a run that ends while the window waits keeps it.
+    file.finish();
+    if (outcome == RenderOutcome::Stopped)
         return RenderOutcome::Stopped;
 
     showMouseCursor();

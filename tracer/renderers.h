@@ -2,7 +2,8 @@
 // The four renderers as the Render command calls them: each builds the
 // status window with its CANCEL button and the preview window, hides the
 // pointer, computes the picture (render_work.h) and writes its rows to the
-// open file, then waits for OK; a stop ends it at once.
+// open file, finishes the file (TraceImageFile::finish), then waits for OK;
+// a stop ends it at once.
 
 #include <cstdint>
 

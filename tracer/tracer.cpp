@@ -15,6 +15,18 @@ namespace {
 constexpr Vector3 BLACK = {0.0, 0.0, 0.0};
 constexpr Vector3 UNFILTERED = {1.0, 1.0, 1.0};
 
+// An object lets through up to 1.5 times the light that meets it (its
+// transparency and half its translucency), so the light factor of a long
+// row of such objects would grow without bound: it stops at this, far above
+// anything a picture sample can show.
+constexpr double LIGHT_FACTOR_LIMIT = 1e100;
+
+Vector3 bounded(const Vector3& f)
+{
+    return {std::fmin(f.x, LIGHT_FACTOR_LIMIT), std::fmin(f.y, LIGHT_FACTOR_LIMIT),
+            std::fmin(f.z, LIGHT_FACTOR_LIMIT)};
+}
+
 Vector3 bytesOverFull(const Colour& c)
 {
     return {c.red / 255.0, c.green / 255.0, c.blue / 255.0};
@@ -132,14 +144,14 @@ Vector3 shadowFilterInBound(const Bound* node, const IntersectRay& shadowRay, do
         // own colour; a texture plays no part.
         if (blocking) {
             f = f * (object->transparency / 255.0 + (object->translucency / 255.0) / 2.0);
-            f = mul(f, ownColour(*object));
+            f = bounded(mul(f, ownColour(*object)));
         }
         if (channelSum(f) <= SHADOW_CUTOFF)
             return BLACK;
     }
 
     if (node->firstChild != nullptr) {
-        f = mul(f, shadowFilterInSiblings(node->firstChild, shadowRay, maxDist));
+        f = bounded(mul(f, shadowFilterInSiblings(node->firstChild, shadowRay, maxDist)));
         if (channelSum(f) <= SHADOW_CUTOFF)
             return BLACK;
     }
@@ -151,7 +163,7 @@ Vector3 shadowFilterInSiblings(const Bound* node, const IntersectRay& shadowRay,
     Vector3 f = shadowFilterInBound(node, shadowRay, maxDist);
     for (const Bound* sibling = node->nextSibling; sibling != nullptr;
          sibling = sibling->nextSibling) {
-        f = mul(f, shadowFilterInBound(sibling, shadowRay, maxDist));
+        f = bounded(mul(f, shadowFilterInBound(sibling, shadowRay, maxDist)));
         if (channelSum(f) <= SHADOW_CUTOFF)
             return BLACK;
     }

@@ -19,27 +19,35 @@ ScreenshotHook screenshotHook;
 
 class NoInputSource final : public InputSource {
 public:
+    explicit NoInputSource(std::string reason) : reason(std::move(reason)) {}
     void pump() override {}
-    void idle() override
-    {
-        endRunForInput("the program waits for input, but this run has no input: it has no "
-                       "window and no input script is set (LUMO_SCRIPT)");
-    }
+    void idle() override { endRunForInput(reason); }
     Clock& clock() override { return virtualClock; }
 
 private:
+    std::string reason;
     VirtualClock virtualClock;
 };
+
+constexpr const char* NO_INPUT = "the program waits for input, but this run has no input: it "
+                                 "has no window and no input script is set (LUMO_SCRIPT)";
 
 std::unique_ptr<InputSource> chooseSource()
 {
     if (auto script = inputScriptPath())
         return loadScriptInputSource(*script);
-    // A window that could not be opened, or that no one can type into,
-    // leaves the run without input.
-    if (displayChoice() == Display::Window && windowPresenterActive())
+    if (displayChoice() == Display::Window) {
+        // A window that could not be opened: its first wait for input ends
+        // the run, saying why and how to run without a display.
+        if (!windowPresenterActive())
+            return std::make_unique<NoInputSource>(
+                windowFailure() + "\n" + program_invocation_short_name +
+                ": to run without a display, set LUMO_DISPLAY=headless and an input script "
+                "in LUMO_SCRIPT");
+        // A window that no one can type into leaves the run without input.
         if (auto window = makeSdlInputSource())
             return window;
+    }
     return makeNoInputSource();
 }
 
@@ -66,7 +74,7 @@ void startMachine(const std::string& name)
 
 std::unique_ptr<InputSource> makeNoInputSource()
 {
-    return std::make_unique<NoInputSource>();
+    return std::make_unique<NoInputSource>(NO_INPUT);
 }
 
 void setInputFailureHandler(InputFailureHandler handler)

@@ -43,6 +43,7 @@ struct Monitor {
 
 Monitor* current = nullptr;
 std::string title;
+std::string windowFailureText;
 std::function<int64_t()> clock = steadyMicroseconds;
 
 Monitor& monitor()
@@ -50,11 +51,17 @@ Monitor& monitor()
     if (!current) {
         std::unique_ptr<Presenter> window;
         if (displayChoice() == Display::Window) {
-            window = makeWindowPresenter(windowScale(),
-                                         title.empty() ? program_invocation_short_name : title);
-            if (!window)
-                std::fprintf(stderr, "%s: no window can be opened; running headless\n",
-                             program_invocation_short_name);
+            std::string failure;
+            window = makeWindowPresenter(
+                windowScale(), title.empty() ? program_invocation_short_name : title, failure);
+            // An input script plays on without the window; a run without
+            // one ends at its first wait for input, saying this there.
+            if (!window) {
+                windowFailureText = failure;
+                if (inputScriptPath())
+                    std::fprintf(stderr, "%s: %s; running headless on the input script\n",
+                                 program_invocation_short_name, failure.c_str());
+            }
         }
         current = new Monitor(window ? std::move(window) : std::make_unique<HeadlessPresenter>());
     }
@@ -188,6 +195,11 @@ bool saveScreenshot(const std::string& path, std::string& error)
 bool windowPresenterActive()
 {
     return monitor().presenter->isWindow();
+}
+
+std::string windowFailure()
+{
+    return windowFailureText;
 }
 
 int presenterScale()

@@ -51,6 +51,11 @@ bool saveScreenshot(const std::string& path, std::string& error);
 // could not be opened).
 bool windowPresenterActive();
 
+// Why the window that the display choice asked for could not be opened,
+// naming the display; empty when it opened, when none was asked for, or
+// before the monitor was first used.
+std::string windowFailure();
+
 // The window's scale factor (host pixels per screen pixel), 1 when headless;
 // the input layer needs it to turn host mouse motion into screen motion.
 int presenterScale();

@@ -32,8 +32,10 @@ public:
     virtual void setTitle(const std::string&) {}
 };
 
-// Null when no window can be opened (no display, SDL refuses).
-std::unique_ptr<Presenter> makeWindowPresenter(int scale, const std::string& title);
+// Null when no window can be opened (no display, SDL refuses), with
+// `failure` saying why and naming the display.
+std::unique_ptr<Presenter> makeWindowPresenter(int scale, const std::string& title,
+                                               std::string& failure);
 
 // Decides when a picture reaches the window: only when what is seen differs
 // from the last frame shown, and no sooner than one display refresh after

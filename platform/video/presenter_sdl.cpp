@@ -7,6 +7,7 @@
 // nothing that runs later (exit handlers setting text mode) can wait on the
 // dead connection.
 
+#include "platform/core/host_settings.h"
 #include "platform/core/termination.h"
 #include "platform/video/presenter_host.h"
 
@@ -24,7 +25,7 @@
 namespace host {
 namespace {
 
-[[noreturn]] int onLostDisplay(Display* display)
+[[noreturn]] int onLostDisplay(::Display* display)
 {
     const char* name = display ? XDisplayString(display) : nullptr;
     if (!name || !*name)
@@ -33,6 +34,49 @@ namespace {
     std::string line = std::string(program_invocation_short_name) + ": lost the display " +
                        (name ? name : "") + "\n";
     endProcessNow(line.c_str());
+}
+
+// The display a window would open on, as the user named it.
+std::string displayName()
+{
+    if (auto x = environment("DISPLAY"))
+        return *x;
+    return environment("WAYLAND_DISPLAY").value_or("");
+}
+
+// Lets SDL try only the displays that are set: it then neither tries one
+// that is not there (whose client library complains on standard error) nor
+// falls back to a stand-in window that nobody sees. SDL_VIDEODRIVER, when
+// set, still decides. False with `failure` set when no display is set.
+bool chooseVideoDrivers(std::string& failure)
+{
+    if (environment("SDL_VIDEODRIVER"))
+        return true;
+    const bool x11 = environment("DISPLAY").has_value();
+    const bool wayland = environment("WAYLAND_DISPLAY").has_value();
+    if (!x11 && !wayland) {
+        failure = "no display could be opened: neither DISPLAY nor WAYLAND_DISPLAY is set";
+        return false;
+    }
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, x11 && wayland ? "x11,wayland" : x11 ? "x11" : "wayland");
+    return true;
+}
+
+// Why SDL could not start on the display: for an X display the reason its
+// connection failed, which SDL does not tell ("x11 not available").
+std::string whyNoDisplay(const std::string& sdlError)
+{
+    std::string reason = sdlError;
+    if (environment("DISPLAY") && !environment("SDL_VIDEODRIVER")) {
+        errno = 0;
+        if (::Display* display = XOpenDisplay(nullptr))
+            XCloseDisplay(display);
+        else if (errno != 0)
+            reason = std::strerror(errno);
+        else
+            reason = "the X server cannot be reached, or it refused the connection";
+    }
+    return "the display " + displayName() + " could not be opened: " + reason;
 }
 
 class SdlPresenter final : public Presenter {
@@ -46,8 +90,11 @@ public:
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
     }
 
-    bool open(const std::string& title)
+    // False with `failure` set when no window can be opened.
+    bool open(const std::string& title, std::string& failure)
     {
+        if (!chooseVideoDrivers(failure))
+            return false;
         // The program ends its own way on SIGINT and SIGTERM; the window is
         // drawn by the window system's framebuffer, never through a GL
         // driver that starts its own threads.
@@ -55,8 +102,7 @@ public:
         SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
         SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
         if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-            std::fprintf(stderr, "%s: SDL video: %s\n", program_invocation_short_name,
-                         SDL_GetError());
+            failure = whyNoDisplay(SDL_GetError());
             return false;
         }
         const char* driver = SDL_GetCurrentVideoDriver();
@@ -65,8 +111,8 @@ public:
         window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                    640 * scale_, 480 * scale_, SDL_WINDOW_HIDDEN);
         if (!window_) {
-            std::fprintf(stderr, "%s: SDL window: %s\n", program_invocation_short_name,
-                         SDL_GetError());
+            failure =
+                "no window could be opened on the display " + displayName() + ": " + SDL_GetError();
             return false;
         }
         SDL_DisplayMode mode;
@@ -182,10 +228,11 @@ private:
 
 } // namespace
 
-std::unique_ptr<Presenter> makeWindowPresenter(int scale, const std::string& title)
+std::unique_ptr<Presenter> makeWindowPresenter(int scale, const std::string& title,
+                                               std::string& failure)
 {
     auto presenter = std::make_unique<SdlPresenter>(scale);
-    if (!presenter->open(title))
+    if (!presenter->open(title, failure))
         return nullptr;
     return presenter;
 }

@@ -142,7 +142,9 @@ TEST_F(CompilePass, ArgumentCountsAndMessages)
         } else {
             EXPECT_EQ(run.compileResult, 0) << c.statement << ": " << run.message;
         }
-        EXPECT_EQ(objects().size(), static_cast<size_t>(c.objects)) << c.statement;
+        // A pass that fails keeps none of the objects it made: unscaled, they
+        // may hold the very numbers it refused
+        EXPECT_EQ(objects().size(), c.message ? 0u : static_cast<size_t>(c.objects)) << c.statement;
         clearScene();
     }
 }
@@ -157,10 +159,10 @@ TEST_F(CompilePass, ColourBytesWrapAndAttributesConvert)
         EXPECT_EQ(colourByte(c.value), c.byte) << c.value;
 
     CompileRun run =
-        compileText("BOX 1,1,1\n[\nATTRIBUTES 0.5,0.5,0.5,0.5\nSPECULARITY 7.9\nTRANSPARENCY -3.5\n"
+        compileText("BOX 1,1,1\n[\nATTRIBUTES 0.5,0.5,0.5,0.5\nSPECULARITY 7.9\nTRANSPARENCY 3.5\n"
                     "REFRINDEX 1.33\nMETALLIC\n]\nBOX 1,1,1 [ATTRIBUTES "
-                    "2,-1,1000000000000000000000000000000,1]\n"
-                    "BOX 1,1,1 [SPECULARITY 1000000000000000000000000000000]");
+                    "2,-1,1000000000,1]\n"
+                    "BOX 1,1,1 [SPECULARITY 1000000000]");
     ASSERT_EQ(run.precompileResult, 0) << (run.boxes.empty() ? "" : run.boxes[0]);
     ASSERT_EQ(run.compileResult, 0) << run.message;
     ASSERT_EQ(objects().size(), 3u);
@@ -171,7 +173,7 @@ TEST_F(CompilePass, ColourBytesWrapAndAttributesConvert)
     EXPECT_EQ(first->transparency, 127);
     EXPECT_EQ(first->translucency, 127);
     EXPECT_EQ(first->specularExponent, 7);
-    EXPECT_EQ(first->transmitExponent, -3);
+    EXPECT_EQ(first->transmitExponent, 3);
     EXPECT_FLOAT_EQ(first->refrIndex, 1.33f);
     EXPECT_EQ(first->flags, FLAG_METALLIC);
     PrimitiveBase* clamped = list[1];

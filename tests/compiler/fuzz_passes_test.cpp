@@ -10,6 +10,7 @@
 #include "compiler/precompile.h"
 #include "compiler_test_support.h"
 #include "fuzz_input.h"
+#include "tests/support/fault_free.h"
 
 namespace {
 
@@ -57,6 +58,19 @@ const char* const TOKENS[] = {
     "TORUS ",
     "\x1a",
     "\r",
+    // Numbers and attributes at and beyond the bounds of numbers
+    "1000000000",
+    "1000000000000000000000000000000",
+    "0.0000000001",
+    "0.0000000000000000000000000000001",
+    "[SPECULARITY -1000]",
+    "[TRANSPARENCY 1000000000]",
+    "[ATTRIBUTES 2,-1,1000000000,1]",
+    "[SCALE 1000000000]",
+    "[SCALE 0.0000000001]",
+    "[REFRINDEX -0.0000000001]",
+    "[SPECBRIGHTNESS 0.0000000001]",
+    "[SOLIDTEXTURE 1,0,0,0,1,0,0.0000000001,1000000000,1000000000,1]",
 };
 
 std::string mutate(std::string text, std::mt19937& random)
@@ -101,7 +115,9 @@ std::string statementsOf(const std::string& world)
     return mutate(out, random);
 }
 
-TEST(FuzzPasses, FixturesAndMutationsEndCleanly)
+// The inputs of the run, one after the other; `each` gets every input and
+// its number.
+template <typename Each> void forEachInput(int count, Each each)
 {
     std::vector<std::string> corpus;
     for (const auto& entry : std::filesystem::directory_iterator(LUMO_COMPILER_FIXTURES))
@@ -110,16 +126,41 @@ TEST(FuzzPasses, FixturesAndMutationsEndCleanly)
 
     ErrorBoxRecorder quiet;
     std::mt19937 random(20261227);
-    constexpr int ITERATIONS = 4000;
-    for (int i = 0; i < ITERATIONS; ++i) {
+    for (int i = 0; i < count; ++i) {
         std::string input = mutate(corpus[random() % corpus.size()], random);
         if (i % 7 == 0)
             corpus.push_back(input);
         if (i % 5 == 0)
             input = "#" + statementsOf(input);
-        runPassesOnInput(reinterpret_cast<const uint8_t*>(input.data()), input.size());
+        each(i, input);
     }
-    SUCCEED() << ITERATIONS << " inputs";
+}
+
+// With LUMO's traps and handlers on, as the passes run in the program: a
+// trap ends the child, whose last line names the input.
+TEST(FuzzPasses, FixturesAndMutationsEndCleanly)
+{
+    constexpr int ITERATIONS = 4000;
+    // An empty input here first makes the scratch folder of the passes in
+    // this process, which removes it at its end; the child works in it.
+    runPassesOnInput(reinterpret_cast<const uint8_t*>(""), 0);
+    const ChildResult child = runInChild([&] {
+        installFatalHandlers();
+        forEachInput(ITERATIONS, [](int i, const std::string& input) {
+            writeOutput(std::to_string(i) + "\n");
+            runPassesOnInput(reinterpret_cast<const uint8_t*>(input.data()), input.size());
+        });
+        ::_exit(0);
+    });
+    if (child.exited && child.exitCode == 0)
+        return;
+    const int failed = std::stoi("0" + child.lastLine());
+    forEachInput(failed + 1, [&](int i, const std::string& input) {
+        if (i == failed)
+            ADD_FAILURE() << "input " << i << " ended the passes with status " << child.exitCode
+                          << ", signal " << child.signal << ":\n"
+                          << input;
+    });
 }
 
 } // namespace

@@ -4,6 +4,8 @@
 
 #include "lumo_session.h"
 
+#include <algorithm>
+
 #include "gfx/svga.h"
 #include "modeller/render_command.h"
 #include "modeller/view.h"
@@ -170,6 +172,48 @@ TEST(Render, EachRendererWritesItsOwnPictureAndTheChoiceLasts)
     Screenshot third = session.shot("third");
     EXPECT_EQ(cancelled.count(WHITE, 336, 195, 470, 215), 0) << "the menu is gone";
     EXPECT_GT(cancelled.differences(third, 340, 126, 520, 136), 0);
+}
+
+TEST(Render, AFinishedPictureIsInPlaceWhileItsStatusWindowWaits)
+{
+    const char* names[] = {"first", "recursive", "super", "intelligent"};
+    auto render = [](int renderer, const char* name) {
+        return Choice().sized("40", "30").named(name).with(renderer);
+    };
+    // Each renderer's picture, saved after its OK was chosen.
+    LumoSession closed("render_waits_closed");
+    closed.write("WORLD.WLD", SPHERE_WORLD);
+    ScriptBuilder script;
+    script.park().compile();
+    for (int k = 0; k < 4; ++k)
+        script.renderDialog(render(k, names[k])).closeRender();
+    LumoRun run = closed.run(script.quit());
+    ASSERT_EQ(run.status, 0) << run.errors;
+
+    // Runs that end while the status window waits for OK: the input script
+    // ends there, and the run with it.
+    for (int k = 0; k < 4; ++k) {
+        const std::string picture = std::string(names[k]) + ".bin";
+        LumoSession waiting(std::string("render_waits_") + names[k]);
+        waiting.write("WORLD.WLD", SPHERE_WORLD);
+        waiting.write(picture, "an earlier picture");
+        ScriptBuilder ends;
+        ends.park().compile().renderDialog(render(k, names[k])).shot("waiting");
+        LumoRun ended = waiting.run(ends);
+        ASSERT_TRUE(ended.exited) << names[k];
+        EXPECT_EQ(ended.status, 3) << names[k] << ended.errors;
+        EXPECT_NE(ended.errors.find("exhausted"), std::string::npos) << ended.errors;
+        PictureFile p;
+        ASSERT_TRUE(p.load(waiting.path(picture))) << names[k];
+        EXPECT_EQ(p.width, 40) << names[k];
+        EXPECT_EQ(p.rows, 30) << names[k];
+        EXPECT_EQ(p.extraBytes, 0) << names[k];
+        EXPECT_EQ(waiting.read(picture), closed.read(picture)) << names[k];
+        // Nothing of the safe writer is left beside it.
+        std::vector<std::string> files{"WORLD.WLD", picture, "session.script", "world~~~.tmp"};
+        std::sort(files.begin(), files.end());
+        EXPECT_EQ(waiting.files(), files) << names[k];
+    }
 }
 
 TEST(Render, ARenderStoppedFromTheKeyboardKeepsTheRowsItFinished)

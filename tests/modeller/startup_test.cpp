@@ -2,6 +2,11 @@
 
 #include "lumo_session.h"
 
+#include <cstdlib>
+#include <filesystem>
+
+#include "tests/support/child_process.h"
+
 namespace {
 
 TEST(Startup, TheMainScreenShowsTheMenuBarAnEmptyPreviewAndTheStatusPanel)
@@ -99,6 +104,108 @@ TEST(Startup, AFatalErrorEndsWithItsErrorLineInTextMode)
     EXPECT_EQ(run.output.rfind("ERROR: "), run.output.find("ERROR: ")) << "printed once";
     session.shot("main");
     EXPECT_EQ(session.files(), std::vector<std::string>({"WORLD.WLD", "session.script"}));
+}
+
+// The name of a display that no local X server serves: neither its socket
+// nor its lock file is there.
+std::string unservedDisplay()
+{
+    for (int n = 59; n < 999; ++n) {
+        const std::string number = std::to_string(n);
+        if (!std::filesystem::exists("/tmp/.X11-unix/X" + number) &&
+            !std::filesystem::exists("/tmp/.X" + number + "-lock"))
+            return ":" + number;
+    }
+    return ":59";
+}
+
+// A display that no X server serves, and a clean slate of the variables
+// that choose one.
+std::vector<std::string> unreachableDisplay(const std::string& display, const std::string& script)
+{
+    return {"-u", "WAYLAND_DISPLAY", "-u", "XDG_RUNTIME_DIR", "-u", "SDL_VIDEODRIVER",
+            "DISPLAY=" + display,
+            // SDL's own libraries keep memory until exit; that is not ours.
+            "ASAN_OPTIONS=" +
+                std::string(std::getenv("ASAN_OPTIONS") ? std::getenv("ASAN_OPTIONS") : "") +
+                ":detect_leaks=0",
+            "LUMO_DISPLAY=window", "LUMO_SCRIPT=" + script, "sh", "-c", "exec \"$0\" \"$@\" 2>&1"};
+}
+
+TEST(Startup, AWindowThatCannotOpenNamesTheDisplayAndTheWayToRunHeadless)
+{
+    LumoSession session("startup_no_display");
+    const std::string display = unservedDisplay();
+    // A TraceImage of one black pixel for OKULA.
+    session.write("PICTURE.BIN", std::string("\1\0\1\0\0\0\0\0\0\0", 10));
+    for (const char* program : {LUMO_PATH, OKULA_PATH}) {
+        std::vector<std::string> args = unreachableDisplay(display, "");
+        args.push_back(program);
+        if (program == std::string(OKULA_PATH))
+            args.push_back("PICTURE.BIN");
+        ProgramOptions options;
+        options.workingDir = session.dir;
+        options.emptyInput = true;
+        ChildResult result = runProgram("/usr/bin/env", args, options);
+        const std::string name = program == std::string(LUMO_PATH) ? "lumo" : "okula";
+        EXPECT_EQ(result.exitCode, 3) << result.output;
+        EXPECT_NE(result.output.find(name + ": the display " + display + " could not be opened: "),
+                  std::string::npos)
+            << result.output;
+        EXPECT_NE(result.output.find(name + ": to run without a display, set "
+                                            "LUMO_DISPLAY=headless and an input script in "
+                                            "LUMO_SCRIPT"),
+                  std::string::npos)
+            << result.output;
+        EXPECT_EQ(result.output.find("XDG_RUNTIME_DIR"), std::string::npos) << result.output;
+        EXPECT_EQ(result.output.find("no input script is set"), std::string::npos) << result.output;
+    }
+
+    // With an input script the run plays it headless and says so.
+    session.write("quit.script", ScriptBuilder().quit().text());
+    std::vector<std::string> args = unreachableDisplay(display, session.path("quit.script"));
+    args.push_back(LUMO_PATH);
+    ProgramOptions options;
+    options.workingDir = session.dir;
+    options.emptyInput = true;
+    ChildResult result = runProgram("/usr/bin/env", args, options);
+    EXPECT_EQ(result.exitCode, 0) << result.output;
+    EXPECT_NE(result.output.find("lumo: the display " + display + " could not be opened: "),
+              std::string::npos)
+        << result.output;
+    EXPECT_NE(result.output.find("; running headless on the input script"), std::string::npos)
+        << result.output;
+}
+
+TEST(Startup, TooFewExpandedMemoryPagesForThePreviewSayHowManyAreNeeded)
+{
+    LumoSession session("startup_few_pages");
+    session.write("WORLD.WLD", SPHERE_WORLD);
+    const std::string prefix = "ERROR: Not enough Extended memory. At least ";
+    const std::string suffix = " pages are needed.";
+    auto compileWith = [&](int pages) {
+        return session.run(ScriptBuilder().park().compile().quit(), {},
+                           {{"LUMO_EMS_PAGES", std::to_string(pages)}});
+    };
+    auto neededIn = [&](const LumoRun& run) {
+        EXPECT_TRUE(run.exited);
+        EXPECT_EQ(run.status, 255);
+        const std::string last = run.lastLine();
+        if (!last.starts_with(prefix) || !last.ends_with(suffix)) {
+            ADD_FAILURE() << last;
+            return 0;
+        }
+        return std::stoi(last.substr(prefix.size(), last.size() - prefix.size() - suffix.size()));
+    };
+    // No manager at all: at least the preview's chunk of four pages.
+    EXPECT_GE(neededIn(compileWith(0)), 4);
+    // A manager too small for the compile's progress box and the chunk: the
+    // count is the least that lets the preview have its pages, so one page
+    // fewer fails the same way and that many get past it.
+    const int needed = neededIn(compileWith(4));
+    EXPECT_GT(needed, 4);
+    EXPECT_EQ(neededIn(compileWith(needed - 1)), needed);
+    EXPECT_EQ(compileWith(needed).output.find("Extended memory"), std::string::npos) << needed;
 }
 
 TEST(Startup, ARunWhoseScriptEndsIsEndedAtOnce)

@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include "picture_bytes.h"
+#include "tests/support/temp_folder.h"
+#include "tests/support/write_faults.h"
 
 TEST(TraceImageFile, ThreeByTwoPictureIsFortyBytes)
 {
@@ -94,4 +96,28 @@ TEST(TraceImageFile, FailedWritesAndSeeksAreRecorded)
         EXPECT_TRUE(file.failed());
         std::fclose(full);
     }
+}
+
+TEST(TraceImageFile, FinishPutsThePictureInPlaceWhileTheRendererStillRuns)
+{
+    WorkFolder folder("trace_finish");
+    folder.write("pic.bin", "an earlier picture");
+    const std::string whole = words({2, 1, 1, 2, 3, 4, 5, 6});
+    std::string seen;
+    std::vector<std::string> names;
+    const bool written = writeTraceImage("pic.bin", 2, 1, [&](TraceImageFile& file) {
+        file.writeRow(RowBuffer{1, 2, 3, 4, 5, 6});
+        file.finish();
+        EXPECT_TRUE(file.committed());
+        seen = fileBytes(folder.file("pic.bin"));
+        names = folderNames(folder.path());
+        // Nothing reaches the picture after that.
+        file.writeRow(RowBuffer(6, 9));
+        EXPECT_TRUE(file.failed());
+        file.finish();
+    });
+    EXPECT_TRUE(written);
+    EXPECT_EQ(seen, whole);
+    EXPECT_EQ(names, std::vector<std::string>{"pic.bin"});
+    EXPECT_EQ(fileBytes(folder.file("pic.bin")), whole);
 }
