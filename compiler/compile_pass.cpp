@@ -3,13 +3,13 @@
 #include <cmath>
 #include <vector>
 
-#include "compiler/after_compile.h"
 #include "compiler/compiler_error.h"
 #include "compiler/error_box.h"
 #include "compiler/keyword_handlers.h"
 #include "compiler/number_limits.h"
 #include "compiler/number_text.h"
 #include "compiler/object_kinds.h"
+#include "compiler/preview_chunks.h"
 #include "compiler/statement_file.h"
 #include "compiler/text_stream.h"
 #include "scene/scene_store.h"
@@ -51,9 +51,9 @@ int statementLine(const std::string& line, std::vector<Group>& stack, int level)
 {
     size_t blank = line.find_first_of(" \t");
     std::string keyword = line.substr(0, blank);
-    int16_t primitive = findPrimitiveKeyword(keyword);
-    int16_t modifier = primitive < 0 ? findModifierKeyword(keyword) : -1;
-    if (primitive < 0 && modifier < 0)
+    const Keyword* primitive = findPrimitiveKeyword(keyword);
+    const Keyword* modifier = primitive ? nullptr : findModifierKeyword(keyword);
+    if (!primitive && !modifier)
         return fail("Illegal symbol in file.");
 
     std::vector<double> numbers;
@@ -75,12 +75,12 @@ int statementLine(const std::string& line, std::vector<Group>& stack, int level)
     numbers.resize(MAX_SYMBOL_ARGUMENTS + 1, 0.0);
     Group& group = stack[level];
 
-    if (primitive >= 0) {
-        int16_t r = primitiveHandlers[primitive](n, numbers.data());
+    if (primitive) {
+        int16_t r = primitive->build(n, numbers.data());
         if (r < 0 || checkBuiltObjects(objectList, r, keyword))
             return -1;
         countObjects(stack, level, r);
-        if (primitive >= KEYWORD_BOUNDINGSPHERE && primitive <= KEYWORD_BOUNDINGBOX) {
+        if (primitive->kind == KeywordKind::Bounding) {
             group.node->boundingObject = objectList;
             objectList->flags |= FLAG_BOUNDING;
             return 0;
@@ -98,7 +98,7 @@ int statementLine(const std::string& line, std::vector<Group>& stack, int level)
     if (!objectList)
         return fail("Modifier before any object.");
     int16_t k = group.count != 0 ? group.count : int16_t(1);
-    int16_t r = modifierHandlers[modifier](k, n, numbers.data());
+    int16_t r = modifier->apply(k, n, numbers.data());
     // The targets, and a new texture before them
     if (r < 0 || checkBuiltObjects(objectList, k + r, keyword))
         return -1;

@@ -471,18 +471,44 @@ uint8_t colourByte(double v)
     return lowEightBits(std::trunc(static_cast<long double>(v) * COLOUR_SCALE));
 }
 
-const PrimitiveHandler primitiveHandlers[PRIMITIVE_KEYWORD_COUNT] = {
-    buildLight,      buildSphere,   buildEllipsoid,
-    buildPolygon,    buildCylinder, buildClosedCylinder,
-    buildCone,       buildPlane,    buildDisk,
-    buildClosedCone, buildSphere,   buildCylinder,
-    buildEllipsoid,  buildBox,      buildTorus,
-    buildBox,        setAmbient,
-};
-
-const ModifierHandler modifierHandlers[MODIFIER_KEYWORD_COUNT] = {
-    applyMove,           applyRotateX,   applyRotateY,   applyRotateZ,      applyScale,
-    applyFlip,           applyFlip,      applyFlip,      applyColour,       applySpecularity,
-    applyAttributes,     applyReference, applyRefrIndex, applySolidTexture, applyTransparency,
-    applySpecBrightness, applyMetallic,
-};
+std::span<const Keyword> keywordTable()
+{
+    using enum KeywordKind;
+    static constexpr Keyword KEYWORDS[] = {
+        {"LIGHT", Primitive, buildLight, nullptr},
+        {"SPHERE", Primitive, buildSphere, nullptr},
+        {"ELLIPSOID", Primitive, buildEllipsoid, nullptr},
+        {"POLYGON", Primitive, buildPolygon, nullptr},
+        {"CYLINDER", Primitive, buildCylinder, nullptr},
+        {"CLOSEDCYLINDER", Primitive, buildClosedCylinder, nullptr},
+        {"CONE", Primitive, buildCone, nullptr},
+        {"PLANE", Primitive, buildPlane, nullptr},
+        {"DISK", Primitive, buildDisk, nullptr},
+        {"CLOSEDCONE", Primitive, buildClosedCone, nullptr},
+        {"BOUNDINGSPHERE", Bounding, buildSphere, nullptr},
+        {"BOUNDINGCYLINDER", Bounding, buildCylinder, nullptr},
+        {"BOUNDINGELLIPSOID", Bounding, buildEllipsoid, nullptr},
+        {"BOUNDINGBOX", Bounding, buildBox, nullptr},
+        {"TORUS", Primitive, buildTorus, nullptr},
+        {"BOX", Primitive, buildBox, nullptr},
+        {"AMBIENT", Ambient, setAmbient, nullptr},
+        {"MOVE", Modifier, nullptr, applyMove},
+        {"ROTATEX", Modifier, nullptr, applyRotateX},
+        {"ROTATEY", Modifier, nullptr, applyRotateY},
+        {"ROTATEZ", Modifier, nullptr, applyRotateZ},
+        {"SCALE", Modifier, nullptr, applyScale},
+        {"FLIPX", Modifier, nullptr, applyFlip},
+        {"FLIPY", Modifier, nullptr, applyFlip},
+        {"FLIPZ", Modifier, nullptr, applyFlip},
+        {"COLOUR", Modifier, nullptr, applyColour},
+        {"SPECULARITY", Modifier, nullptr, applySpecularity},
+        {"ATTRIBUTES", Modifier, nullptr, applyAttributes},
+        {"REFERENCE", Modifier, nullptr, applyReference},
+        {"REFRINDEX", Modifier, nullptr, applyRefrIndex},
+        {"SOLIDTEXTURE", Modifier, nullptr, applySolidTexture},
+        {"TRANSPARENCY", Modifier, nullptr, applyTransparency},
+        {"SPECBRIGHTNESS", Modifier, nullptr, applySpecBrightness},
+        {"METALLIC", Modifier, nullptr, applyMetallic},
+    };
+    return KEYWORDS;
+}

@@ -4,36 +4,24 @@
 
 #include "compiler/compiler_error.h"
 
-const char* const primitiveKeywords[PRIMITIVE_KEYWORD_COUNT + 1] = {
-    "LIGHT",
-    "SPHERE",
-    "ELLIPSOID",
-    "POLYGON",
-    "CYLINDER",
-    "CLOSEDCYLINDER",
-    "CONE",
-    "PLANE",
-    "DISK",
-    "CLOSEDCONE",
-    "BOUNDINGSPHERE",
-    "BOUNDINGCYLINDER",
-    "BOUNDINGELLIPSOID",
-    "BOUNDINGBOX",
-    "TORUS",
-    "BOX",
-    "AMBIENT",
-    nullptr,
+namespace {
+
+const FunctionName FUNCTION_NAMES[] = {
+    {"SQRT", evalSqrt},
+    {"SIN", evalSin},
+    {"COS", evalCos},
 };
 
-const char* const modifierKeywords[MODIFIER_KEYWORD_COUNT + 1] = {
-    "MOVE",      "ROTATEX",      "ROTATEY",      "ROTATEZ",        "SCALE",      "FLIPX",
-    "FLIPY",     "FLIPZ",        "COLOUR",       "SPECULARITY",    "ATTRIBUTES", "REFERENCE",
-    "REFRINDEX", "SOLIDTEXTURE", "TRANSPARENCY", "SPECBRIGHTNESS", "METALLIC",   nullptr,
-};
+const Keyword* findKeyword(std::string& word, bool primitive)
+{
+    upperCase(word);
+    for (const Keyword& keyword : keywordTable())
+        if (keyword.isPrimitive() == primitive && word == keyword.name)
+            return &keyword;
+    return nullptr;
+}
 
-const char* const functionNames[FUNCTION_NAME_COUNT + 1] = {"SQRT", "SIN", "COS", nullptr};
-
-const FunctionHandler functionHandlers[FUNCTION_NAME_COUNT] = {evalSqrt, evalSin, evalCos};
+} // namespace
 
 int16_t evalSqrt(double x, double* out)
 {
@@ -63,25 +51,21 @@ void upperCase(std::string& text)
     }
 }
 
-static int16_t findIn(const char* const* table, std::string& word)
+const Keyword* findPrimitiveKeyword(std::string& word)
 {
-    upperCase(word);
-    for (int16_t i = 0; table[i]; ++i) {
-        if (word == table[i])
-            return i;
-    }
-    return -1;
+    return findKeyword(word, true);
 }
 
-int16_t findPrimitiveKeyword(std::string& word)
+const Keyword* findModifierKeyword(std::string& word)
 {
-    return findIn(primitiveKeywords, word);
+    return findKeyword(word, false);
 }
-int16_t findModifierKeyword(std::string& word)
+
+const FunctionName* findFunctionName(std::string& word)
 {
-    return findIn(modifierKeywords, word);
-}
-int16_t findFunctionName(std::string& word)
-{
-    return findIn(functionNames, word);
+    upperCase(word);
+    for (const FunctionName& function : FUNCTION_NAMES)
+        if (word == function.name)
+            return &function;
+    return nullptr;
 }

@@ -198,9 +198,9 @@ static void push(Define** list, Define* record)
 static int checkNotKeyword(const std::string& name)
 {
     std::string word = name;
-    if (findPrimitiveKeyword(word) >= 0)
+    if (findPrimitiveKeyword(word))
         return fail("Primitive name used for a define symbol.");
-    if (findModifierKeyword(word) >= 0)
+    if (findModifierKeyword(word))
         return fail("Modifier name used for a define symbol.");
     return 0;
 }
@@ -332,7 +332,7 @@ int evaluateSymbol(Define** list, const std::string& name, std::string& out)
             pos = end;
             trimRight(word);
             std::string probe = word;
-            if (findPrimitiveKeyword(probe) >= 0)
+            if (findPrimitiveKeyword(probe))
                 return fail("Primitive used in expression.");
             if (isPlainNumberText(word)) {
                 out += word;
@@ -392,8 +392,8 @@ int bracketValue(Define** list, StringCursor& cursor, std::string name, double& 
     if (expressionValue(list, contents, inner))
         return -1;
     value = leadingNumber(fixed10(inner));
-    int16_t function = findFunctionName(name);
-    if (function >= 0 && functionHandlers[function](value, &value))
+    const FunctionName* function = findFunctionName(name);
+    if (function && function->handler(value, &value))
         return -1;
     if (!std::isfinite(value))
         return fail(TOO_LARGE);

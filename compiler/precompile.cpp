@@ -371,8 +371,8 @@ int precompileCommand(Define** list, std::string& word, TextStream& stream, std:
 {
     if (spend(out, word.size()))
         return -1;
-    bool primitive = findPrimitiveKeyword(word) >= 0;
-    bool modifier = !primitive && findModifierKeyword(word) >= 0;
+    bool primitive = findPrimitiveKeyword(word) != nullptr;
+    bool modifier = !primitive && findModifierKeyword(word) != nullptr;
     if (primitive && inModifierClause)
         return fail("Primitive found in modifier clause.");
     if (modifier && !inModifierClause)

@@ -116,10 +116,7 @@ uint8_t scaleSample(uint16_t sample, uint16_t largest)
 
 std::string bmpOutputName(std::string_view pictureName)
 {
-    size_t slash = pictureName.find_last_of("/\\");
-    size_t start = slash == std::string_view::npos ? 0 : slash + 1;
-    size_t dot = pictureName.find('.', start);
-    return std::string(pictureName.substr(0, dot)) + ".BMP";
+    return dos::outputName(pictureName, ".BMP");
 }
 
 void writeBmpHeader(OutputFile& out, int width, int height)

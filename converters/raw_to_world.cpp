@@ -206,9 +206,7 @@ std::string withDefaultExtension(std::string_view name, std::string_view ext)
 
 std::string worldTitle(std::string_view destination)
 {
-    size_t slash = destination.find_last_of("/\\");
-    std::string_view last =
-        slash == std::string_view::npos ? destination : destination.substr(slash + 1);
+    std::string last = dos::lastPart(destination);
     last = last.substr(0, last.find('.'));
     std::string title;
     for (char c : last) {

@@ -8,6 +8,7 @@
 
 #include "platform/core/dos_file.h"
 #include "platform/core/dos_folder.h"
+#include "platform/core/dos_path.h"
 #include "platform/core/safe_file.h"
 #include "textkit/colours.h"
 #include "textkit/system.h"
@@ -158,9 +159,7 @@ ConfigurationCheck decodeConfiguration(std::string_view bytes, EditorConfigurati
 
 std::string programFolder()
 {
-    const std::string exe = dos::programPath();
-    const size_t cut = exe.rfind('/');
-    return cut == std::string::npos ? "" : exe.substr(0, cut + 1);
+    return dos::folderOf(dos::programPath(), dos::PathStyle::Host);
 }
 
 void setEditorFileFolder(std::string folder)

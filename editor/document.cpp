@@ -54,11 +54,7 @@ void setDocumentPath(KitWindow* document, std::string path)
 
 const char* findBaseFileName(const char* path)
 {
-    const char* base = path;
-    for (const char* p = path; *p; ++p)
-        if (*p == '/' || *p == '\\')
-            base = p + 1;
-    return base;
+    return path + dos::folderOf(path).size();
 }
 
 bool isDocumentWindow(const KitWindow* w)
@@ -246,7 +242,7 @@ void chooseAndOpenDocument(KitWindow* parent)
 void openFilesMatching(KitWindow* app, std::string_view fileSpec)
 {
     const std::string full = expandFileSpec(fileSpec);
-    const std::string directory = full.substr(0, full.rfind('/') + 1);
+    const std::string directory = dos::folderOf(full, dos::PathStyle::Host);
     FileSearch search;
     std::string name;
     bool found;

@@ -1,11 +1,10 @@
 // Pictures on the ramp palette as 2 x 2 cells of red, green and blue
 // sub-pixels.
 
+#include "gfx/clipping.h"
 #include "gfx/drawing.h"
 #include "gfx/polygon_scan.h"
 #include "gfx/svga.h"
-
-#include <utility>
 
 namespace {
 
@@ -25,23 +24,9 @@ int16_t rampComponent(int16_t index, int16_t rampStart)
 
 void fillRgbSpan(int16_t y, int16_t x1, int16_t x2, int16_t c0, int16_t c1, int16_t c2)
 {
-    if (x2 < x1)
-        std::swap(x1, x2);
-    // Two rows are drawn.
-    if (y < clipTop || y >= clipBottom)
-        return;
-    if (x1 < clipLeft) {
-        if (x2 < clipLeft)
-            return;
-        x1 = s16((clipLeft + 1) & ~1);
-    }
-    if (x2 >= clipRight) {
-        if (x1 >= clipRight)
-            return;
-        x2 = s16(clipRight & ~1);
-    }
-    for (int k = 0; k < (x2 - x1) / 2; ++k) {
-        int x = x1 + 2 * k;
+    const clipping::CellSpan s = clipping::cellSpan(y, x1, x2);
+    for (int k = 0; k < s.cells; ++k) {
+        int x = s.x + 2 * k;
         putPixel(s16(x), y, c0);
         putPixel(s16(x + 1), y, c1);
         putPixel(s16(x), s16(y + 1), c2);

@@ -1,6 +1,6 @@
 #include "gfx/window_stack.h"
 
-WindowStack windowStack;
+constinit WindowStack windowStack;
 
 namespace {
 
@@ -128,16 +128,6 @@ void WindowStack::clear()
     }
     activeCount = 0;
     focusIndex = 0;
-}
-
-void initWindowStack()
-{
-    windowStack.clear();
-}
-
-void destroyWindowStack()
-{
-    windowStack.clear();
 }
 
 Menu::Menu(int16_t x1, int16_t y1, int16_t x2, int16_t y2, FramePainter framePainter)

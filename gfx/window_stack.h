@@ -14,8 +14,16 @@ struct WindowStackItem {
     BasicWindow* window;   // not owned
 };
 
+// The one stack is a global that exists for the whole run: it starts empty
+// before the program, and its destructor deletes the items still on it
+// (not their windows) after the program has ended.
 class WindowStack {
 public:
+    WindowStack() = default;
+    ~WindowStack() { clear(); }
+    WindowStack(const WindowStack&) = delete;
+    WindowStack& operator=(const WindowStack&) = delete;
+
     void push(BasicWindow* window);
     // Removes the top item.
     void pop();
@@ -42,9 +50,6 @@ private:
 };
 
 extern WindowStack windowStack;
-
-void initWindowStack();
-void destroyWindowStack();
 
 class Menu : public BasicWindow {
 public:

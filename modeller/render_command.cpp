@@ -19,7 +19,7 @@
 #include "scene/noise.h"
 #include "tracer/camera.h"
 #include "tracer/renderers.h"
-#include "tracer/trace_image.h"
+#include "tracer/stored_sample.h"
 
 int16_t currentRenderer = 0;
 

@@ -15,7 +15,7 @@ void linkObject(PrimitiveBase* object)
 {
     object->listNext = objectList;
     objectList = object;
-    if (auto* light = dynamic_cast<LightSource*>(object)) {
+    if (LightSource* light = asLight(object)) {
         light->nextLight = lightList;
         lightList = light;
     }

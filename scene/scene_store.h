@@ -30,6 +30,17 @@ extern int16_t objectsInChunk;
 extern int16_t primitiveCount;
 extern int16_t lightCount;
 
+// The light that `object` is, or null for any other object.
+inline LightSource* asLight(PrimitiveBase* object)
+{
+    return dynamic_cast<LightSource*>(object);
+}
+
+inline bool isLight(PrimitiveBase* object)
+{
+    return asLight(object) != nullptr;
+}
+
 // Links `object` in at the head of objectList (and of lightList for a light).
 void linkObject(PrimitiveBase* object);
 

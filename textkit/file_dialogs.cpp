@@ -133,9 +133,8 @@ bool accept(KitWindow* w)
         return false;
     }
     name = dos::slashes(name);
-    const size_t cut = name.find_last_of('/');
-    const std::string dir = cut == std::string::npos ? "" : name.substr(0, cut + 1);
-    std::string last = cut == std::string::npos ? name : name.substr(cut + 1);
+    const std::string dir = dos::folderOf(name);
+    std::string last = dos::lastPart(name);
     if (!dir.empty()) {
         if (!changeDirectory(dir)) {
             rejectName(w, "No such directory as\n" + shownName(dir));
@@ -163,8 +162,7 @@ bool accept(KitWindow* w)
         }
     }
     if (found) {
-        const size_t slash = found->find_last_of('/');
-        last = slash == std::string::npos ? *found : found->substr(slash + 1);
+        last = dos::lastPart(*found, dos::PathStyle::Host);
         if (state.saving && !showGenericMessageBox(applicationWindow, nullptr,
                                                    (last + " exists.\nReplace it?").c_str(),
                                                    "  Yes   ", "   No   ", handleYesNoBoxMessage)) {

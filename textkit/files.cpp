@@ -53,9 +53,8 @@ bool match(std::string_view name, std::string_view pattern)
 void splitSpec(std::string_view spec, std::string& directory, std::string& pattern)
 {
     const std::string s = dos::slashes(spec);
-    const size_t cut = s.find_last_of('/');
-    directory = cut == std::string::npos ? "" : s.substr(0, cut + 1);
-    pattern = cut == std::string::npos ? s : s.substr(cut + 1);
+    directory = dos::folderOf(s);
+    pattern = dos::lastPart(s);
     if (directory.size() >= 2 && std::isalpha(static_cast<unsigned char>(directory[0])) &&
         directory[1] == ':')
         directory.erase(0, 2);

@@ -8,6 +8,7 @@
 #include <cstring>
 #include <string>
 
+#include "platform/core/dos_path.h"
 #include "textkit/boxes.h"
 #include "textkit/internal.h"
 
@@ -22,10 +23,7 @@ const char* programDirectory()
     static std::string directory;
     directory.clear();
     if (programArguments && programArguments[0]) {
-        const std::string path = programArguments[0];
-        const size_t cut = path.find_last_of("\\/");
-        if (cut != std::string::npos)
-            directory = path.substr(0, cut + 1);
+        directory = dos::folderOf(programArguments[0]);
     }
     return directory.c_str();
 }

@@ -366,161 +366,190 @@ void clearPostedMessages()
     postedMessages.clear();
 }
 
-// The NORMAL class: focus, closing, moving and sizing, the frame's boxes, and
-// passing commands and keys on to the parent.
-int normalProcedure(KitWindow* w, Message m, long p1, long p2)
+namespace {
+
+// The NORMAL class's message groups, one helper each; every one answers as
+// the procedure does.
+
+// SETFOCUS: p1 non-zero takes the focus, zero gives it up.
+int focusMessage(KitWindow* w, long p1)
+{
+    if (p1) {
+        if (focusedWindow == w)
+            return 1;
+        KitWindow* old = focusedWindow;
+        if (old && !old->closed)
+            sendWindowMessage(old, SETFOCUS, 0, 0);
+        focusedWindow = w;
+        raiseWindow(w);
+        if (w->cls == EDITBOX)
+            sendWindowMessage(nullptr, SHOW_CURSOR, w->insertMode, 0);
+    } else if (focusedWindow == w) {
+        focusedWindow = nullptr;
+    }
+    invalidateScreen();
+    return 1;
+}
+
+// CLOSE_WINDOW: children first, topmost first; one that refuses keeps this
+// one open.
+int closeMessage(KitWindow* w)
+{
+    std::vector<KitWindow*> children(w->children.rbegin(), w->children.rend());
+    for (KitWindow* child : children) {
+        if (child->closed || child->isControl)
+            continue;
+        if (!sendWindowMessage(child, CLOSE_WINDOW, 0, 0))
+            return 0;
+    }
+    destroyWindow(w);
+    return 1;
+}
+
+// SHOW_WINDOW, HIDE_WINDOW, PAINT and BORDER: the screen is drawn afresh.
+int visibilityMessage(KitWindow* w, Message m)
+{
+    if (m == SHOW_WINDOW)
+        w->attributes &= static_cast<uint16_t>(~HIDDEN);
+    else if (m == HIDE_WINDOW)
+        w->attributes |= HIDDEN;
+    invalidateScreen();
+    return 1;
+}
+
+void maximise(KitWindow* w)
+{
+    if (w->condition == WindowCondition::Maximised || !w->parent)
+        return;
+    if (w->condition == WindowCondition::Normal)
+        keepForRestore(w);
+    w->condition = WindowCondition::Maximised;
+    const Rect c = clientRect(w->parent);
+    moveWindowTo(w, c.left, c.top);
+    resizeWindowTo(w, c.width(), c.height());
+}
+
+void minimise(KitWindow* w)
+{
+    if (w->condition == WindowCondition::Minimised || !w->parent)
+        return;
+    if (w->condition == WindowCondition::Normal)
+        keepForRestore(w);
+    // Icons line up along the bottom of the parent's client area.
+    int index = 0;
+    for (KitWindow* s : w->parent->children)
+        if (s != w && s->condition == WindowCondition::Minimised)
+            ++index;
+    const Rect c = clientRect(w->parent);
+    const int iconWidth = 16;
+    const int perRow = std::max(1, c.width() / iconWidth);
+    w->condition = WindowCondition::Minimised;
+    moveWindowTo(w, c.left + (index % perRow) * iconWidth, c.bottom - 3 * (1 + index / perRow));
+    resizeWindowTo(w, iconWidth, 3);
+}
+
+void restore(KitWindow* w)
+{
+    if (w->condition == WindowCondition::Normal)
+        return;
+    w->condition = WindowCondition::Normal;
+    // The desktop may have shrunk since.
+    if (w->parent) {
+        placeWindowWithin(w, w->restoreRect, clientRect(w->parent));
+    } else {
+        moveWindowTo(w, w->restoreRect.left, w->restoreRect.top);
+        resizeWindowTo(w, w->restoreRect.width(), w->restoreRect.height());
+    }
+}
+
+// MOVE, SIZE, MAXIMIZE, MINIMIZE and RESTORE.
+int geometryMessage(KitWindow* w, Message m, long p1, long p2)
 {
     switch (m) {
-    case CREATE_WINDOW:
-        return 1;
-    case SETFOCUS:
-        if (p1) {
-            if (focusedWindow == w)
-                return 1;
-            KitWindow* old = focusedWindow;
-            if (old && !old->closed)
-                sendWindowMessage(old, SETFOCUS, 0, 0);
-            focusedWindow = w;
-            raiseWindow(w);
-            if (w->cls == EDITBOX)
-                sendWindowMessage(nullptr, SHOW_CURSOR, w->insertMode, 0);
-        } else if (focusedWindow == w) {
-            focusedWindow = nullptr;
-        }
-        invalidateScreen();
-        return 1;
-    case CLOSE_WINDOW: {
-        // Children first, topmost first; one that refuses keeps this one open.
-        std::vector<KitWindow*> children(w->children.rbegin(), w->children.rend());
-        for (KitWindow* child : children) {
-            if (child->closed || child->isControl)
-                continue;
-            if (!sendWindowMessage(child, CLOSE_WINDOW, 0, 0))
-                return 0;
-        }
-        destroyWindow(w);
-        return 1;
-    }
-    case SHOW_WINDOW:
-        w->attributes &= static_cast<uint16_t>(~HIDDEN);
-        invalidateScreen();
-        return 1;
-    case HIDE_WINDOW:
-        w->attributes |= HIDDEN;
-        invalidateScreen();
-        return 1;
-    case PAINT:
-    case BORDER:
-        invalidateScreen();
-        return 1;
     case MOVE:
         moveWindowTo(w, static_cast<int>(p1), static_cast<int>(p2));
-        return 1;
+        break;
     case SIZE:
         resizeWindowTo(w, static_cast<int>(p1), static_cast<int>(p2));
-        return 1;
+        break;
     case MAXIMIZE:
-        if (w->condition == WindowCondition::Maximised || !w->parent)
-            return 1;
-        if (w->condition == WindowCondition::Normal)
-            keepForRestore(w);
-        w->condition = WindowCondition::Maximised;
-        {
-            const Rect c = clientRect(w->parent);
-            moveWindowTo(w, c.left, c.top);
-            resizeWindowTo(w, c.width(), c.height());
-        }
-        return 1;
-    case MINIMIZE: {
-        if (w->condition == WindowCondition::Minimised || !w->parent)
-            return 1;
-        if (w->condition == WindowCondition::Normal)
-            keepForRestore(w);
-        // Icons line up along the bottom of the parent's client area.
-        int index = 0;
-        for (KitWindow* s : w->parent->children)
-            if (s != w && s->condition == WindowCondition::Minimised)
-                ++index;
-        const Rect c = clientRect(w->parent);
-        const int iconWidth = 16;
-        const int perRow = std::max(1, c.width() / iconWidth);
-        w->condition = WindowCondition::Minimised;
-        moveWindowTo(w, c.left + (index % perRow) * iconWidth, c.bottom - 3 * (1 + index / perRow));
-        resizeWindowTo(w, iconWidth, 3);
-        return 1;
+        maximise(w);
+        break;
+    case MINIMIZE:
+        minimise(w);
+        break;
+    default:
+        restore(w);
+        break;
     }
-    case RESTORE:
-        if (w->condition == WindowCondition::Normal)
-            return 1;
-        w->condition = WindowCondition::Normal;
-        // The desktop may have shrunk since.
-        if (w->parent) {
-            placeWindowWithin(w, w->restoreRect, clientRect(w->parent));
-        } else {
-            moveWindowTo(w, w->restoreRect.left, w->restoreRect.top);
-            resizeWindowTo(w, w->restoreRect.width(), w->restoreRect.height());
-        }
-        return 1;
-    case COMMAND:
-        if (p2 == 0) {
-            switch (p1) {
-            case ID_SYSRESTORE:
-                return sendWindowMessage(w, RESTORE, 0, 0);
-            case ID_SYSMINIMIZE:
-                return sendWindowMessage(w, MINIMIZE, 0, 0);
-            case ID_SYSMAXIMIZE:
-                return sendWindowMessage(w, MAXIMIZE, 0, 0);
-            case ID_SYSCLOSE:
-                sendWindowMessage(w, CLOSE_WINDOW, 0, 0);
-                return 1;
-            case ID_SYSMOVE:
-                runMoveOrSize(w, false);
-                return 1;
-            case ID_SYSSIZE:
-                runMoveOrSize(w, true);
-                return 1;
-            default:
-                break;
-            }
-        }
-        return w->parent ? sendWindowMessage(w->parent, COMMAND, p1, p2) : 0;
-    case KEYBOARD:
+    return 1;
+}
+
+// COMMAND: the system menu's commands; any other goes on to the parent.
+int commandMessage(KitWindow* w, long p1, long p2)
+{
+    if (p2 == 0) {
         switch (p1) {
-        case CTRL_F4:
-            if (w->attributes & CONTROLBOX) {
-                sendWindowMessage(w, CLOSE_WINDOW, 0, 0);
-                return 1;
-            }
-            break;
+        case ID_SYSRESTORE:
+            return sendWindowMessage(w, RESTORE, 0, 0);
+        case ID_SYSMINIMIZE:
+            return sendWindowMessage(w, MINIMIZE, 0, 0);
+        case ID_SYSMAXIMIZE:
+            return sendWindowMessage(w, MAXIMIZE, 0, 0);
+        case ID_SYSCLOSE:
+            sendWindowMessage(w, CLOSE_WINDOW, 0, 0);
+            return 1;
+        case ID_SYSMOVE:
+            runMoveOrSize(w, false);
+            return 1;
+        case ID_SYSSIZE:
+            runMoveOrSize(w, true);
+            return 1;
         default:
             break;
         }
-        return w->parent ? sendWindowMessage(w->parent, KEYBOARD, p1, p2) : 0;
-    case LEFT_BUTTON: {
-        const int x = static_cast<int>(p1), y = static_cast<int>(p2);
-        if (takesFocus(w) && focusedWindow != w)
-            giveFocus(w);
-        const Rect r = w->rect;
-        if ((w->attributes & HASBORDER) && y == r.top) {
-            if ((w->attributes & CONTROLBOX) && x >= r.left + 1 && x <= r.left + 3) {
-                runSystemMenu(w);
-                return 1;
-            }
-            if ((w->attributes & MINMAXBOX) && x == r.right - 3) {
-                sendWindowMessage(w,
-                                  w->condition == WindowCondition::Minimised ? RESTORE : MINIMIZE);
-                return 1;
-            }
-            if ((w->attributes & MINMAXBOX) && x == r.right - 2) {
-                sendWindowMessage(w, w->condition == WindowCondition::Normal ? MAXIMIZE : RESTORE);
-                return 1;
-            }
-        }
+    }
+    return w->parent ? sendWindowMessage(w->parent, COMMAND, p1, p2) : 0;
+}
+
+// KEYBOARD: Ctrl+F4 closes a window with a control box; any other key goes
+// on to the parent.
+int keyboardMessage(KitWindow* w, long p1, long p2)
+{
+    if (p1 == CTRL_F4 && (w->attributes & CONTROLBOX)) {
+        sendWindowMessage(w, CLOSE_WINDOW, 0, 0);
         return 1;
     }
-    case ADDSTATUS:
-        return w->parent ? sendWindowMessage(w->parent, ADDSTATUS, p1, p2) : 0;
-    case SETTEXT:
+    return w->parent ? sendWindowMessage(w->parent, KEYBOARD, p1, p2) : 0;
+}
+
+// LEFT_BUTTON at (x, y): the focus, and the boxes of the frame's top row.
+int leftButtonMessage(KitWindow* w, int x, int y)
+{
+    if (takesFocus(w) && focusedWindow != w)
+        giveFocus(w);
+    const Rect r = w->rect;
+    if ((w->attributes & HASBORDER) && y == r.top) {
+        if ((w->attributes & CONTROLBOX) && x >= r.left + 1 && x <= r.left + 3) {
+            runSystemMenu(w);
+            return 1;
+        }
+        if ((w->attributes & MINMAXBOX) && x == r.right - 3) {
+            sendWindowMessage(w, w->condition == WindowCondition::Minimised ? RESTORE : MINIMIZE);
+            return 1;
+        }
+        if ((w->attributes & MINMAXBOX) && x == r.right - 2) {
+            sendWindowMessage(w, w->condition == WindowCondition::Normal ? MAXIMIZE : RESTORE);
+            return 1;
+        }
+    }
+    return 1;
+}
+
+// SETTEXT and GETTEXT: the window's text.
+int textMessage(KitWindow* w, Message m, long p1, long p2)
+{
+    if (m == SETTEXT) {
         if (p1) {
             const char* s = reinterpret_cast<const char*>(p1);
             w->text.assign(s, p2 > 0 ? static_cast<size_t>(p2) : std::strlen(s));
@@ -529,14 +558,50 @@ int normalProcedure(KitWindow* w, Message m, long p1, long p2)
         }
         invalidateScreen();
         return 1;
-    case GETTEXT: {
-        if (!p1 || p2 <= 0)
-            return 0;
-        const size_t n = std::min(w->text.size(), static_cast<size_t>(p2 - 1));
-        std::memcpy(reinterpret_cast<char*>(p1), w->text.data(), n);
-        reinterpret_cast<char*>(p1)[n] = 0;
-        return static_cast<int>(n);
     }
+    if (!p1 || p2 <= 0)
+        return 0;
+    const size_t n = std::min(w->text.size(), static_cast<size_t>(p2 - 1));
+    std::memcpy(reinterpret_cast<char*>(p1), w->text.data(), n);
+    reinterpret_cast<char*>(p1)[n] = 0;
+    return static_cast<int>(n);
+}
+
+} // namespace
+
+// The NORMAL class: focus, closing, moving and sizing, the frame's boxes, and
+// passing commands and keys on to the parent.
+int normalProcedure(KitWindow* w, Message m, long p1, long p2)
+{
+    switch (m) {
+    case CREATE_WINDOW:
+        return 1;
+    case SETFOCUS:
+        return focusMessage(w, p1);
+    case CLOSE_WINDOW:
+        return closeMessage(w);
+    case SHOW_WINDOW:
+    case HIDE_WINDOW:
+    case PAINT:
+    case BORDER:
+        return visibilityMessage(w, m);
+    case MOVE:
+    case SIZE:
+    case MAXIMIZE:
+    case MINIMIZE:
+    case RESTORE:
+        return geometryMessage(w, m, p1, p2);
+    case COMMAND:
+        return commandMessage(w, p1, p2);
+    case KEYBOARD:
+        return keyboardMessage(w, p1, p2);
+    case LEFT_BUTTON:
+        return leftButtonMessage(w, static_cast<int>(p1), static_cast<int>(p2));
+    case ADDSTATUS:
+        return w->parent ? sendWindowMessage(w->parent, ADDSTATUS, p1, p2) : 0;
+    case SETTEXT:
+    case GETTEXT:
+        return textMessage(w, m, p1, p2);
     default:
         return 0;
     }
@@ -577,11 +642,6 @@ int sendWindowMessage(KitWindow* window, Message message, long p1, long p2)
         ~Leave() { --kit::procedureDepth; }
     } leave;
     return proc(window, message, p1, p2);
-}
-
-void postWindowMessage(KitWindow* window, Message message, long p1, long p2)
-{
-    postedMessages.push_back({window, message, p1, p2});
 }
 
 int baseClassProcedure(KitWindow* window, Message message, long p1, long p2)

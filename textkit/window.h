@@ -132,8 +132,6 @@ KitWindow* createWindow(WindowClass cls, const char* title, int left, int top, i
 // Calls the window's procedure (answers 0 for a closed or null window; a
 // null window takes the kit's own messages, such as SHOW_CURSOR).
 int sendWindowMessage(KitWindow* window, Message message, long p1 = 0, long p2 = 0);
-// Queues a message for the message loop.
-void postWindowMessage(KitWindow* window, Message message, long p1 = 0, long p2 = 0);
 // The procedure of the window's class, from the class table.
 int baseClassProcedure(KitWindow* window, Message message, long p1, long p2);
 

@@ -16,11 +16,20 @@ constexpr int FIRST_SUPERSAMPLE_THRESHOLD = 200;
 
 constexpr int STOPPED = -1;
 
-void storeTraced(int x, int y, RowBuffer& row, const RenderJob& job, const Vector3& v)
+// Stores a traced pixel, worked out ahead or traced by `colour` now, and
+// draws its cell, undithered, when it is shown.
+template <typename Colour>
+void storeTraced(int x, int y, RowBuffer& row, const RenderJob& job, const PixelResult* ahead,
+                 Colour colour)
 {
-    row[3 * x] = toSample(v.x);
-    row[3 * x + 1] = toSample(v.y);
-    row[3 * x + 2] = toSample(v.z);
+    if (ahead != nullptr) {
+        storeSamples(x, row, ahead->samples);
+        if (job.preview.shows(x, y))
+            drawTracedCell(job.host, job.preview, x, y, *ahead->colour, false);
+        return;
+    }
+    const Vector3 v = colour();
+    storeColour(x, row, v);
     if (job.preview.shows(x, y))
         drawTracedCell(job.host, job.preview, x, y, v, false);
 }
@@ -43,19 +52,6 @@ Vector3 superSampleColour(int x, int y, const RenderJob& job)
         }
     }
     return sum / 9.0;
-}
-
-// Stores a pixel's result in the row and draws its cell when shown.
-void applyResult(int x, int y, RowBuffer& row, const RenderJob& job, const PixelResult& result)
-{
-    storeResult(x, row, result);
-    if (!job.preview.shows(x, y))
-        return;
-    if (result.interpolated)
-        drawSampleCell(job.host, job.preview, x, y, result.samples[0], result.samples[1],
-                       result.samples[2]);
-    else
-        drawTracedCell(job.host, job.preview, x, y, *result.colour, false);
 }
 
 // How many of start, start + step, ... lie below limit.
@@ -138,13 +134,17 @@ public:
     PixelOutcome compute(int y, int item) const
     {
         const Sample s = sampleOf(y, item);
-        return tracedOutcome(s.super ? superSampleColour(s.x, y, job)
-                                     : singleSampleColour(s.x, y, job));
+        return s.super ? tracedOutcome(superSampleColour(s.x, y, job), Sampling::Super)
+                       : tracedOutcome(singleSampleColour(s.x, y, job), Sampling::Single);
     }
     void begin(int) { std::fill(row.begin(), row.end(), uint16_t{0}); }
-    void apply(int y, int item, const PixelResult& result)
+    void apply(int y, int item, const PixelResult* ahead)
     {
-        applyResult(sampleOf(y, item).x, y, row, job, result);
+        const Sample s = sampleOf(y, item);
+        if (s.super)
+            sampleSuper(s.x, y, row, job, ahead);
+        else
+            sampleSingle(s.x, y, row, job, ahead);
     }
     // The pair at the left and right columns is polled once, after both.
     bool pollsAfter(int y, int item) const { return item != itemCount(y) - 2; }
@@ -171,10 +171,14 @@ private:
     RowBuffer row;
 };
 
-// Super-samples, traces once or interpolates a pixel from its four
-// neighbours' samples.
-PixelOutcome decide(const uint16_t* const n[4], int interpolateThreshold, int supersampleThreshold,
-                    int x, int y, const RenderJob& job)
+// What a pixel's four neighbours call for: a super sample, one ray, or their
+// mean with nothing traced.
+struct Decision {
+    Sampling sampling;
+    uint16_t average[3];
+};
+
+Decision decide(const uint16_t* const n[4], int interpolateThreshold, int supersampleThreshold)
 {
     // Their mean per channel, summed in 32 bits, and how far each strays
     // from it
@@ -186,14 +190,12 @@ PixelOutcome decide(const uint16_t* const n[4], int interpolateThreshold, int su
         for (int c = 0; c < 3; ++c)
             spread = std::max(spread, std::abs(n[i][c] - average[c]));
 
-    if (spread > supersampleThreshold)
-        return tracedOutcome(superSampleColour(x, y, job));
-    if (spread > interpolateThreshold)
-        return tracedOutcome(singleSampleColour(x, y, job));
-    return {{0.0, 0.0, 0.0},
+    const Sampling sampling = spread > supersampleThreshold   ? Sampling::Super
+                              : spread > interpolateThreshold ? Sampling::Single
+                                                              : Sampling::Interpolated;
+    return {sampling,
             {static_cast<uint16_t>(average[0]), static_cast<uint16_t>(average[1]),
-             static_cast<uint16_t>(average[2])},
-            true};
+             static_cast<uint16_t>(average[2])}};
 }
 
 // Rows of the picture read back from the file for a pass, each once, and
@@ -255,6 +257,53 @@ public:
     {
         const int y = rowOf(unit);
         const int x = columnOf(item);
+        const Decision d = decisionAt(x, y);
+        switch (d.sampling) {
+        case Sampling::Super:
+            return tracedOutcome(superSampleColour(x, y, job), Sampling::Super);
+        case Sampling::Single:
+            return tracedOutcome(singleSampleColour(x, y, job), Sampling::Single);
+        default:
+            return {{0.0, 0.0, 0.0}, {d.average[0], d.average[1], d.average[2]}, d.sampling};
+        }
+    }
+    void begin(int unit) { row = readBack.at(rowOf(unit)); }
+    void apply(int unit, int item, const PixelResult* ahead)
+    {
+        const int y = rowOf(unit);
+        const int x = columnOf(item);
+        // The decision a thread made ahead, or made here
+        const Decision d = ahead != nullptr
+                               ? Decision{ahead->sampling,
+                                          {ahead->samples[0], ahead->samples[1], ahead->samples[2]}}
+                               : decisionAt(x, y);
+        switch (d.sampling) {
+        case Sampling::Super:
+            sampleSuper(x, y, row, job, ahead);
+            break;
+        case Sampling::Single:
+            sampleSingle(x, y, row, job, ahead);
+            break;
+        default:
+            setInterpolatedPixel(x, y, row, job, d.average[0], d.average[1], d.average[2]);
+            break;
+        }
+    }
+    bool pollsAfter(int, int) const { return true; }
+    void end(int unit)
+    {
+        const int y = rowOf(unit);
+        job.file.writeRowAt(job.width, y, row);
+        readBack.dropThrough(y);
+    }
+
+private:
+    int rowOf(int unit) const { return shape.rowStart + unit * step; }
+    int columnOf(int item) const { return shape.columnStart + item * step; }
+
+    // Decides pixel (x, y) from its four neighbours' samples.
+    Decision decisionAt(int x, int y) const
+    {
         const RowBuffer& above = readBack.at(y - half);
         const RowBuffer& here = readBack.at(y);
         const RowBuffer& below = readBack.at(y + half);
@@ -271,24 +320,8 @@ public:
             n[2] = &here[3 * (x - half)];
             n[3] = &here[3 * (x + half)];
         }
-        return decide(n, interpolateThreshold, supersampleThreshold, x, y, job);
+        return decide(n, interpolateThreshold, supersampleThreshold);
     }
-    void begin(int unit) { row = readBack.at(rowOf(unit)); }
-    void apply(int unit, int item, const PixelResult& result)
-    {
-        applyResult(columnOf(item), rowOf(unit), row, job, result);
-    }
-    bool pollsAfter(int, int) const { return true; }
-    void end(int unit)
-    {
-        const int y = rowOf(unit);
-        job.file.writeRowAt(job.width, y, row);
-        readBack.dropThrough(y);
-    }
-
-private:
-    int rowOf(int unit) const { return shape.rowStart + unit * step; }
-    int columnOf(int item) const { return shape.columnStart + item * step; }
 
     const RenderJob& job;
     PassShape shape;
@@ -330,12 +363,13 @@ public:
     void load(int unit) { readBack.read(rows[unit].y); }
     PixelOutcome compute(int unit, int item) const
     {
-        return tracedOutcome(singleSampleColour(rows[unit].columns[item], rows[unit].y, job));
+        return tracedOutcome(singleSampleColour(rows[unit].columns[item], rows[unit].y, job),
+                             Sampling::Single);
     }
     void begin(int unit) { row = readBack.at(rows[unit].y); }
-    void apply(int unit, int item, const PixelResult& result)
+    void apply(int unit, int item, const PixelResult* ahead)
     {
-        applyResult(rows[unit].columns[item], rows[unit].y, row, job, result);
+        sampleSingle(rows[unit].columns[item], rows[unit].y, row, job, ahead);
     }
     bool pollsAfter(int, int) const { return true; }
     void end(int unit)
@@ -358,14 +392,14 @@ private:
 
 } // namespace
 
-void sampleSingle(int x, int y, RowBuffer& row, const RenderJob& job)
+void sampleSingle(int x, int y, RowBuffer& row, const RenderJob& job, const PixelResult* ahead)
 {
-    storeTraced(x, y, row, job, singleSampleColour(x, y, job));
+    storeTraced(x, y, row, job, ahead, [&] { return singleSampleColour(x, y, job); });
 }
 
-void sampleSuper(int x, int y, RowBuffer& row, const RenderJob& job)
+void sampleSuper(int x, int y, RowBuffer& row, const RenderJob& job, const PixelResult* ahead)
 {
-    storeTraced(x, y, row, job, superSampleColour(x, y, job));
+    storeTraced(x, y, row, job, ahead, [&] { return superSampleColour(x, y, job); });
 }
 
 void setInterpolatedPixel(int x, int y, RowBuffer& row, const RenderJob& job, uint16_t red,

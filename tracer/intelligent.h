@@ -6,12 +6,20 @@
 
 #include <cstdint>
 
+#include "tracer/piece_pool.h"
 #include "tracer/render_work.h"
 
+// The sample operations of the passes: each stores pixel x of the row and
+// draws the pixel's cell when it is shown. The traced two take the colour a
+// thread of the pool worked out ahead, or trace it themselves when `ahead` is
+// null (on one thread, and where a fault in a worker left the pixel undone).
+
 // One traced ray at the pixel's corner.
-void sampleSingle(int x, int y, RowBuffer& row, const RenderJob& job);
+void sampleSingle(int x, int y, RowBuffer& row, const RenderJob& job,
+                  const PixelResult* ahead = nullptr);
 // Nine rays on a 3 x 3 grid, averaged.
-void sampleSuper(int x, int y, RowBuffer& row, const RenderJob& job);
+void sampleSuper(int x, int y, RowBuffer& row, const RenderJob& job,
+                 const PixelResult* ahead = nullptr);
 // Stores the given samples; no ray is traced.
 void setInterpolatedPixel(int x, int y, RowBuffer& row, const RenderJob& job, uint16_t red,
                           uint16_t green, uint16_t blue);

@@ -5,7 +5,7 @@
 // writes are done on the program's thread, unit by unit in order, so the
 // picture file, the preview cells and the status window come out the same
 // at any number of threads. On one thread each pixel is worked out just
-// before it is applied, as a render always did; with more, a RowPool works
+// before it is applied, as a render always did; with more, a PiecePool works
 // the units out ahead, in pieces of a few pixels.
 //
 // A pass provides:
@@ -15,7 +15,10 @@
 //                                     // in unit order, repeated calls harmless
 //   PixelOutcome compute(int unit, int item) const; // pure: any thread
 //   void begin(int unit);             // program's thread, before its items
-//   void apply(int unit, int item, const PixelResult& result);
+//   void apply(int unit, int item, const PixelResult* ahead);
+//                                     // stores and draws the pixel from what
+//                                     // a thread worked out ahead, or, when
+//                                     // ahead is null, works it out itself
 //   bool pollsAfter(int unit, int item) const;
 //   void end(int unit);               // the unit's row written
 
@@ -25,8 +28,8 @@
 #include <vector>
 
 #include "scene/noise.h"
+#include "tracer/piece_pool.h"
 #include "tracer/render_work.h"
-#include "tracer/row_pool.h"
 
 // The noise lattice copied out of expanded memory while a render runs: the
 // threads that trace read the copy instead of mapping pages, so that workers
@@ -52,23 +55,24 @@ private:
 };
 
 // The outcome of a traced pixel of colour v.
-inline PixelOutcome tracedOutcome(const Vector3& v)
+inline PixelOutcome tracedOutcome(const Vector3& v, Sampling sampling = Sampling::Traced)
 {
-    return {v, {toSample(v.x), toSample(v.y), toSample(v.z)}, false};
+    return {v, {toSample(v.x), toSample(v.y), toSample(v.z)}, sampling};
 }
 
-// Stores a result's samples as pixel x of the row.
-inline void storeResult(int x, RowBuffer& row, const PixelResult& result)
+// Stores samples as pixel x of the row.
+inline void storeSamples(int x, RowBuffer& row, const uint16_t* samples)
 {
-    row[3 * x] = result.samples[0];
-    row[3 * x + 1] = result.samples[1];
-    row[3 * x + 2] = result.samples[2];
+    row[3 * x] = samples[0];
+    row[3 * x + 1] = samples[1];
+    row[3 * x + 2] = samples[2];
 }
 
-// The view of an outcome worked out on the spot.
-inline PixelResult resultOf(const PixelOutcome& outcome)
+// Stores the samples of a traced pixel of colour v as pixel x of the row.
+inline void storeColour(int x, RowBuffer& row, const Vector3& v)
 {
-    return {outcome.samples, &outcome.colour, outcome.interpolated};
+    const uint16_t samples[3] = {toSample(v.x), toSample(v.y), toSample(v.z)};
+    storeSamples(x, row, samples);
 }
 
 // Pixels of a piece of work handed to the pool: small, so that a slow piece
@@ -86,14 +90,14 @@ template <typename Pass> RenderOutcome runUnits(Pass& pass, const RenderJob& job
         int count;
     };
     std::vector<Piece> pieces;
-    std::optional<RowPool> pool;
+    std::optional<PiecePool> pool;
     if (job.threads > 1) {
         for (int unit = 0; unit < units; ++unit)
             for (int first = 0; first < pass.itemCount(unit); first += PIECE_PIXELS)
                 pieces.push_back(
                     {unit, first, std::min(PIECE_PIXELS, pass.itemCount(unit) - first)});
-        const RowPool::Work work = [&pass, &pieces](int p, PieceOutcome& outcome,
-                                                    const std::atomic<bool>& stopping) {
+        const PiecePool::Work work = [&pass, &pieces](int p, PieceOutcome& outcome,
+                                                      const std::atomic<bool>& stopping) {
             const Piece& piece = pieces[static_cast<size_t>(p)];
             for (int k = 0; k < piece.count; ++k) {
                 if (stopping.load(std::memory_order_relaxed))
@@ -105,7 +109,7 @@ template <typename Pass> RenderOutcome runUnits(Pass& pass, const RenderJob& job
                 std::atomic_signal_fence(std::memory_order_release);
             }
         };
-        const RowPool::Load load = [&pass, &pieces](int p) {
+        const PiecePool::Load load = [&pass, &pieces](int p) {
             pass.load(pieces[static_cast<size_t>(p)].unit);
         };
         if (!pieces.empty())
@@ -125,10 +129,10 @@ template <typename Pass> RenderOutcome runUnits(Pass& pass, const RenderJob& job
             const int count = pool ? pieces[static_cast<size_t>(next)].count : 1;
             for (int k = 0; k < count; ++k, ++i) {
                 if (handed != nullptr && k < handed->done) {
-                    pass.apply(unit, i, handed->result(k));
+                    const PixelResult ahead = handed->result(k);
+                    pass.apply(unit, i, &ahead);
                 } else {
-                    const PixelOutcome outcome = pass.compute(unit, i);
-                    pass.apply(unit, i, resultOf(outcome));
+                    pass.apply(unit, i, nullptr);
                 }
                 if (pass.pollsAfter(unit, i) && job.host.stopRequested())
                     return RenderOutcome::Stopped;

@@ -55,11 +55,18 @@ public:
         return tracedOutcome(pixel(x, y, job.width, job.height));
     }
     void begin(int y) { rowShown = job.preview.shows(0, y); }
-    void apply(int y, int x, const PixelResult& result)
+    void apply(int y, int x, const PixelResult* ahead)
     {
-        storeResult(x, row, result);
+        if (ahead != nullptr) {
+            storeSamples(x, row, ahead->samples);
+            if (rowShown && job.preview.shows(x, y))
+                drawTracedCell(job.host, job.preview, x, y, *ahead->colour, job.dither);
+            return;
+        }
+        const Vector3 v = pixel(x, y, job.width, job.height);
+        storeColour(x, row, v);
         if (rowShown && job.preview.shows(x, y))
-            drawTracedCell(job.host, job.preview, x, y, *result.colour, job.dither);
+            drawTracedCell(job.host, job.preview, x, y, v, job.dither);
     }
     bool pollsAfter(int, int) const { return true; }
     void end(int) { job.file.writeRow(row); }

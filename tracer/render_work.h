@@ -8,7 +8,7 @@
 
 #include "scene/vector3.h"
 #include "tracer/preview.h"
-#include "tracer/trace_image.h"
+#include "tracer/stored_sample.h"
 
 // The screen and the status window as the pixel work sees them.
 class RenderHost : public PreviewSurface {

@@ -7,7 +7,7 @@
 
 #include <cstdint>
 
-#include "tracer/trace_image.h"
+#include "tracer/stored_sample.h"
 
 using Renderer = void (*)(int16_t width, int16_t height, TraceImageFile& file);
 

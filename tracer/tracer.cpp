@@ -69,13 +69,15 @@ bool blocks(const PrimitiveBase& object, int16_t flags, int16_t hitBit, int16_t 
     return (flags & hitBit) != 0 && t < maxDist && ((flags & exitBit) == 0 || showsInside(object));
 }
 
-PrimitiveBase* nearestInSiblings(const Bound* node, const IntersectRay& ray, int16_t insideCount,
-                                 double& dist, Vector3& normal);
+// The nearest object in node and the siblings that follow it; dist only
+// shrinks, and an equal distance never replaces the object found first.
+PrimitiveBase* nearestHitInSiblings(const Bound* node, const IntersectRay& ray, int16_t insideCount,
+                                    double& dist, Vector3& normal);
 
 // The nearest object of one node, for a ray whose unit direction is worked
 // out once for the whole search.
-PrimitiveBase* nearestInBound(const Bound* node, const IntersectRay& ray, int16_t insideCount,
-                              double& dist, Vector3& normal)
+PrimitiveBase* nearestHitInBound(const Bound* node, const IntersectRay& ray, int16_t insideCount,
+                                 double& dist, Vector3& normal)
 {
     double t1 = 0.0;
     double t2 = 0.0;
@@ -101,28 +103,28 @@ PrimitiveBase* nearestInBound(const Bound* node, const IntersectRay& ray, int16_
 
     if (node->firstChild != nullptr) {
         if (PrimitiveBase* found =
-                nearestInSiblings(node->firstChild, ray, insideCount, dist, normal))
+                nearestHitInSiblings(node->firstChild, ray, insideCount, dist, normal))
             result = found;
     }
     return result;
 }
 
-PrimitiveBase* nearestInSiblings(const Bound* node, const IntersectRay& ray, int16_t insideCount,
-                                 double& dist, Vector3& normal)
+PrimitiveBase* nearestHitInSiblings(const Bound* node, const IntersectRay& ray, int16_t insideCount,
+                                    double& dist, Vector3& normal)
 {
-    PrimitiveBase* result = nearestInBound(node, ray, insideCount, dist, normal);
+    PrimitiveBase* result = nearestHitInBound(node, ray, insideCount, dist, normal);
     for (const Bound* sibling = node->nextSibling; sibling != nullptr;
          sibling = sibling->nextSibling) {
-        if (PrimitiveBase* found = nearestInBound(sibling, ray, insideCount, dist, normal))
+        if (PrimitiveBase* found = nearestHitInBound(sibling, ray, insideCount, dist, normal))
             result = found;
     }
     return result;
 }
 
-Vector3 shadowInSiblings(const Bound* node, const IntersectRay& shadowRay, double maxDist);
+Vector3 shadowFilterInSiblings(const Bound* node, const IntersectRay& shadowRay, double maxDist);
 
 // What the objects of one node let through of a shadow ray.
-Vector3 shadowInBound(const Bound* node, const IntersectRay& shadowRay, double maxDist)
+Vector3 shadowFilterInBound(const Bound* node, const IntersectRay& shadowRay, double maxDist)
 {
     double t1 = 0.0;
     double t2 = 0.0;
@@ -149,19 +151,19 @@ Vector3 shadowInBound(const Bound* node, const IntersectRay& shadowRay, double m
     }
 
     if (node->firstChild != nullptr) {
-        f = bounded(mul(f, shadowInSiblings(node->firstChild, shadowRay, maxDist)));
+        f = bounded(mul(f, shadowFilterInSiblings(node->firstChild, shadowRay, maxDist)));
         if (channelSum(f) <= SHADOW_CUTOFF)
             return BLACK;
     }
     return f;
 }
 
-Vector3 shadowInSiblings(const Bound* node, const IntersectRay& shadowRay, double maxDist)
+Vector3 shadowFilterInSiblings(const Bound* node, const IntersectRay& shadowRay, double maxDist)
 {
-    Vector3 f = shadowInBound(node, shadowRay, maxDist);
+    Vector3 f = shadowFilterInBound(node, shadowRay, maxDist);
     for (const Bound* sibling = node->nextSibling; sibling != nullptr;
          sibling = sibling->nextSibling) {
-        f = bounded(mul(f, shadowInBound(sibling, shadowRay, maxDist)));
+        f = bounded(mul(f, shadowFilterInBound(sibling, shadowRay, maxDist)));
         if (channelSum(f) <= SHADOW_CUTOFF)
             return BLACK;
     }
@@ -180,22 +182,11 @@ PrimitiveBase* findNearestHit(const Ray& ray, Vector3& hitPoint, Vector3& normal
     ++tracerCounters.nearestHitSearches;
     double dist = NO_HIT_DISTANCE;
     // Before the first compile there is no tree: nothing is hit.
-    PrimitiveBase* object = sceneRoot != nullptr
-                                ? nearestInSiblings(sceneRoot, ray, ray.insideCount, dist, normal)
-                                : nullptr;
+    PrimitiveBase* object =
+        sceneRoot != nullptr ? nearestHitInSiblings(sceneRoot, ray, ray.insideCount, dist, normal)
+                             : nullptr;
     hitPoint = ray.origin + dist * ray.direction;
     return object;
-}
-
-PrimitiveBase* nearestHitInSiblings(const Bound* node, const Ray& ray, double& dist,
-                                    Vector3& normal)
-{
-    return nearestInSiblings(node, ray, ray.insideCount, dist, normal);
-}
-
-PrimitiveBase* nearestHitInBound(const Bound* node, const Ray& ray, double& dist, Vector3& normal)
-{
-    return nearestInBound(node, ray, ray.insideCount, dist, normal);
 }
 
 Vector3 shadowFilter(Vector3 point, Vector3 toLight, Vector3 lightPosition)
@@ -205,17 +196,7 @@ Vector3 shadowFilter(Vector3 point, Vector3 toLight, Vector3 lightPosition)
     // Without a tree nothing stands between a point and a light.
     if (sceneRoot == nullptr)
         return UNFILTERED;
-    return shadowInSiblings(sceneRoot, IntersectRay(point, toLight), maxDist);
-}
-
-Vector3 shadowFilterInSiblings(const Bound* node, Vector3 origin, Vector3 direction, double maxDist)
-{
-    return shadowInSiblings(node, IntersectRay(origin, direction), maxDist);
-}
-
-Vector3 shadowFilterInBound(const Bound* node, Vector3 origin, Vector3 direction, double maxDist)
-{
-    return shadowInBound(node, IntersectRay(origin, direction), maxDist);
+    return shadowFilterInSiblings(sceneRoot, IntersectRay(point, toLight), maxDist);
 }
 
 Vector3 surfaceColour(PrimitiveBase& object, const Vector3& point)

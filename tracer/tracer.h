@@ -39,18 +39,9 @@ bool showsInside(const PrimitiveBase& object);
 // The nearest object along the ray over the whole scene, or null. hitPoint is
 // origin + distance · direction, computed also when nothing was met.
 PrimitiveBase* findNearestHit(const Ray& ray, Vector3& hitPoint, Vector3& normal);
-// The nearest object in node and the siblings that follow it; dist only
-// shrinks, and an equal distance never replaces the object found first.
-PrimitiveBase* nearestHitInSiblings(const Bound* node, const Ray& ray, double& dist,
-                                    Vector3& normal);
-// The nearest object of one node, its objects first, then its children.
-PrimitiveBase* nearestHitInBound(const Bound* node, const Ray& ray, double& dist, Vector3& normal);
 
 // The factor by which the objects between point and the light filter it.
 Vector3 shadowFilter(Vector3 point, Vector3 toLight, Vector3 lightPosition);
-Vector3 shadowFilterInSiblings(const Bound* node, Vector3 origin, Vector3 direction,
-                               double maxDist);
-Vector3 shadowFilterInBound(const Bound* node, Vector3 origin, Vector3 direction, double maxDist);
 
 // The material of a hit object in the form the shading takes it.
 struct SurfaceShading {

@@ -4,6 +4,8 @@
 #include <utility>
 #include <vector>
 
+#include "gfx/svga.h"
+
 namespace viewer {
 namespace {
 
@@ -54,11 +56,11 @@ void showTrueColour(ViewerScreen& screen, TraceImageReader& reader, const Pictur
                 continue;
             // Rows of these modes are 2048 bytes, so a row never crosses a
             // bank: select the row's bank and write B, G, R at row + 3x.
-            uint32_t entry = screen.rowEntry(i);
-            uint32_t offset = (entry & 0xFFFF) + 3u * uint32_t(j);
+            const RowEntry entry = screen.rowEntry(i);
+            uint32_t offset = rowOffset(entry) + 3u * uint32_t(j);
             if (offset + 2 > 0xFFFF)
                 continue;
-            screen.setBank(int((entry >> 16) & 0x7FFF));
+            screen.setBank(rowBank(entry));
             uint8_t* window = screen.videoWindow();
             window[offset] = uint8_t(samples[2] * 256u / d);
             window[offset + 1] = uint8_t(samples[1] * 256u / d);

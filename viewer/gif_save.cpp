@@ -9,11 +9,7 @@ namespace viewer {
 
 std::string gifOutputName(std::string_view imageName)
 {
-    size_t slash = imageName.find_last_of("/\\");
-    size_t start = slash == std::string_view::npos ? 0 : slash + 1;
-    size_t dot = imageName.find('.', start);
-    std::string name(imageName.substr(0, dot));
-    return name + ".GIF";
+    return dos::outputName(imageName, ".GIF");
 }
 
 int16_t ScreenPixelSource::nextGifPixel()

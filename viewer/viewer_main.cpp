@@ -45,10 +45,8 @@ void reportSave(GifSaveResult result, const std::string& gifName, std::ostream& 
 
 std::string imageFileName(std::string_view argument)
 {
-    size_t slash = argument.find_last_of("/\\");
-    size_t start = slash == std::string_view::npos ? 0 : slash + 1;
     std::string name(argument);
-    if (argument.find('.', start) == std::string_view::npos)
+    if (dos::lastPart(argument).find('.') == std::string::npos)
         name += ".BIN";
     return name;
 }

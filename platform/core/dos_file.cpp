@@ -309,46 +309,6 @@ bool readTextFile(std::string_view name, std::string& text, std::string& error)
     return true;
 }
 
-std::string baseName(std::string_view name)
-{
-    std::string path = slashes(name);
-    size_t slash = path.find_last_of('/');
-    std::string last = slash == std::string::npos ? path : path.substr(slash + 1);
-    size_t colon = last.find(':');
-    if (slash == std::string::npos && colon != std::string::npos)
-        last = last.substr(colon + 1);
-    size_t dot = last.find_last_of('.');
-    if (dot != std::string::npos && dot != 0)
-        last = last.substr(0, dot);
-    return last;
-}
-
-namespace {
-size_t lastComponentStart(std::string_view name)
-{
-    size_t slash = name.find_last_of("/\\");
-    return slash == std::string_view::npos ? 0 : slash + 1;
-}
-} // namespace
-
-bool hasExtension(std::string_view name)
-{
-    size_t start = lastComponentStart(name);
-    size_t dot = name.find_last_of('.');
-    return dot != std::string_view::npos && dot > start;
-}
-
-std::string replaceExtension(std::string_view name, std::string_view ext)
-{
-    size_t start = lastComponentStart(name);
-    size_t dot = name.find_last_of('.');
-    std::string result(name);
-    if (dot != std::string_view::npos && dot > start)
-        result.resize(dot);
-    result += ext;
-    return result;
-}
-
 bool sameFile(std::string_view a, std::string_view b)
 {
     auto pa = findPath(a);

@@ -11,6 +11,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/core/dos_path.h"
+
 namespace dos {
 
 // The host path of an existing file or directory named by `name`, or nothing.
@@ -85,17 +87,6 @@ bool readTextFile(std::string_view name, std::string& text, std::string& error);
 
 // Reads a whole file as bytes. False with `error` set on failure.
 bool readBinaryFile(std::string_view name, std::string& bytes, std::string& error);
-
-// The base name without folders and without its extension, with both
-// separators recognised: "C:\\A.B\\PIC.BIN" -> "PIC".
-std::string baseName(std::string_view name);
-
-// `name` with the extension of its last component replaced by `ext`
-// (".GIF"), or added when it has none.
-std::string replaceExtension(std::string_view name, std::string_view ext);
-
-// True when the last component of `name` has an extension.
-bool hasExtension(std::string_view name);
 
 // True when both names resolve to the same existing file.
 bool sameFile(std::string_view a, std::string_view b);

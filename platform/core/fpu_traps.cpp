@@ -47,11 +47,6 @@ void enableTraps()
     feenableexcept(TRAPPED);
 }
 
-void disableTraps()
-{
-    fedisableexcept(FE_ALL_EXCEPT);
-}
-
 bool trapsEnabled()
 {
     return (fegetexcept() & TRAPPED) == TRAPPED;

@@ -23,8 +23,6 @@ using ArithmeticHandler = void (*)(int16_t signal, int16_t code);
 
 // Unmasks the invalid-operation, division-by-zero and overflow exceptions.
 void enableTraps();
-// Masks every floating-point exception again.
-void disableTraps();
 bool trapsEnabled();
 
 // The floating-point state of a thread: its traps, rounding and flags. A

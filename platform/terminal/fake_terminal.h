@@ -37,7 +37,6 @@ public:
         rows_ = rows;
     }
     bool scriptEmpty() const { return script_.empty(); }
-    size_t scriptLeft() const { return script_.size(); }
 
     // The row as UTF-8 text, trailing blanks kept.
     std::string rowText(int y) const;

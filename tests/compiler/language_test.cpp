@@ -1,6 +1,9 @@
 // Tokens, symbols, definitions and expressions of the world-file language.
 #include <gtest/gtest.h>
 
+#include <set>
+#include <string>
+
 #include "compiler/keywords.h"
 #include "compiler/language.h"
 #include "platform/core/runtime_random.h"
@@ -150,23 +153,61 @@ TEST(Tokens, CursorAndBrackets)
     EXPECT_EQ(readBracketed(open, out), 0);
 }
 
-TEST(Keywords, TablesInOrder)
+TEST(Keywords, OneRowPerKeywordWithItsKindAndHandler)
 {
     std::string word = "boundingbox";
-    EXPECT_EQ(findPrimitiveKeyword(word), 13);
+    const Keyword* found = findPrimitiveKeyword(word);
+    ASSERT_NE(found, nullptr);
+    EXPECT_STREQ(found->name, "BOUNDINGBOX");
+    EXPECT_EQ(found->kind, KeywordKind::Bounding);
     EXPECT_EQ(word, "BOUNDINGBOX");
     word = "Metallic";
-    EXPECT_EQ(findModifierKeyword(word), 16);
+    found = findModifierKeyword(word);
+    ASSERT_NE(found, nullptr);
+    EXPECT_STREQ(found->name, "METALLIC");
     word = "AMBIENT";
-    EXPECT_EQ(findPrimitiveKeyword(word), 16);
+    found = findPrimitiveKeyword(word);
+    ASSERT_NE(found, nullptr);
+    EXPECT_EQ(found->kind, KeywordKind::Ambient);
+    // A keyword of one kind is not found as the other
     word = "SOLIDTEXTURE";
-    EXPECT_EQ(findModifierKeyword(word), 13);
+    EXPECT_EQ(findPrimitiveKeyword(word), nullptr);
+    EXPECT_NE(findModifierKeyword(word), nullptr);
+    word = "SPHERE";
+    EXPECT_EQ(findModifierKeyword(word), nullptr);
     word = "cos";
-    EXPECT_EQ(findFunctionName(word), 2);
+    const FunctionName* function = findFunctionName(word);
+    ASSERT_NE(function, nullptr);
+    EXPECT_STREQ(function->name, "COS");
+    double value = 0.0;
+    EXPECT_EQ(function->handler(0.0, &value), 0);
+    EXPECT_EQ(value, 1.0);
     word = "SPHERES";
-    EXPECT_EQ(findPrimitiveKeyword(word), -1);
-    EXPECT_EQ(primitiveKeywords[PRIMITIVE_KEYWORD_COUNT], nullptr);
-    EXPECT_EQ(modifierKeywords[MODIFIER_KEYWORD_COUNT], nullptr);
+    EXPECT_EQ(findPrimitiveKeyword(word), nullptr);
+
+    // Every row: a unique name, and the one handler its kind calls for
+    std::set<std::string> names;
+    int primitives = 0;
+    int bounding = 0;
+    for (const Keyword& keyword : keywordTable()) {
+        EXPECT_TRUE(names.insert(keyword.name).second) << keyword.name;
+        if (keyword.kind == KeywordKind::Modifier) {
+            EXPECT_NE(keyword.apply, nullptr) << keyword.name;
+            EXPECT_EQ(keyword.build, nullptr) << keyword.name;
+        } else {
+            EXPECT_NE(keyword.build, nullptr) << keyword.name;
+            EXPECT_EQ(keyword.apply, nullptr) << keyword.name;
+            ++primitives;
+        }
+        bounding += keyword.kind == KeywordKind::Bounding;
+        std::string probe = keyword.name;
+        EXPECT_EQ(keyword.isPrimitive() ? findPrimitiveKeyword(probe) : findModifierKeyword(probe),
+                  &keyword)
+            << keyword.name;
+    }
+    EXPECT_EQ(primitives, 17);
+    EXPECT_EQ(names.size(), 34u);
+    EXPECT_EQ(bounding, 4);
 }
 
 TEST(Define, BodyKeepsParametersAsKeys)

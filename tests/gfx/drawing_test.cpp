@@ -8,8 +8,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <set>
+#include <string>
 #include <utility>
 
 namespace {
@@ -308,6 +310,56 @@ TEST_F(Drawing, RgbCells)
     EXPECT_EQ(at(11, 21), 0);
     EXPECT_EQ(at(28, 20), 1);
     EXPECT_EQ(at(30, 20), 0); // the right end is exclusive
+}
+
+TEST_F(Drawing, RgbSpansKeepWholeCellsInsideTheClipRectangle)
+{
+    // The clip rectangle as setClipRect takes it (right and bottom
+    // excluded), the span asked for, and the cells expected: the first
+    // cell's column and how many.
+    const struct {
+        int16_t left, top, right, bottom;
+        int16_t y, x1, x2;
+        int firstX, cells;
+    } cases[] = {
+        {10, 20, 31, 41, 24, 12, 20, 12, 4},   // inside: the right end exclusive
+        {10, 20, 31, 41, 24, 20, 12, 12, 4},   // ends in either order
+        {10, 20, 31, 41, 24, 3, 20, 10, 5},    // left end cut to an even column
+        {11, 20, 31, 41, 24, 0, 20, 12, 4},    // an odd left edge: the next even one
+        {10, 20, 31, 41, 24, 0, 9, 0, 0},      // wholly left of the rectangle
+        {10, 20, 31, 41, 24, 20, 40, 20, 5},   // right end cut to an even column
+        {10, 20, 31, 41, 24, 30, 40, 0, 0},    // starting at the right edge
+        {10, 20, 31, 41, 24, -5, 100, 10, 10}, // both ends cut
+        {10, 20, 31, 41, 19, 12, 20, 0, 0},    // above the top
+        {10, 20, 31, 41, 20, 12, 20, 12, 4},   // on the top row
+        {10, 20, 31, 41, 39, 12, 20, 12, 4},   // the second row on the bottom edge
+        {10, 20, 31, 41, 40, 12, 20, 0, 0},    // the second row below the bottom
+    };
+    for (const auto& c : cases) {
+        std::fill_n(card().memory(), 640 * 480, uint8_t{0});
+        setClipRect(c.left, c.top, c.right, c.bottom);
+        fillRgbSpan(c.y, c.x1, c.x2, 1, 65, 129);
+        Pixels expected[3];
+        for (int k = 0; k < c.cells; ++k) {
+            expected[0].insert({c.firstX + 2 * k, c.y});
+            expected[1].insert({c.firstX + 2 * k + 1, c.y});
+            expected[2].insert({c.firstX + 2 * k, c.y + 1});
+        }
+        const std::string label = "clip (" + std::to_string(c.left) + ", " + std::to_string(c.top) +
+                                  ") span y " + std::to_string(c.y) + " from " +
+                                  std::to_string(c.x1) + " to " + std::to_string(c.x2);
+        EXPECT_EQ(pixelsOf(1), expected[0]) << label;
+        EXPECT_EQ(pixelsOf(65), expected[1]) << label;
+        EXPECT_EQ(pixelsOf(129), expected[2]) << label;
+        for (uint8_t colour : {1, 65, 129})
+            for (auto [x, y] : pixelsOf(colour)) {
+                EXPECT_GE(x, c.left) << label;
+                EXPECT_LT(x, c.right) << label;
+                EXPECT_GE(y, c.top) << label;
+                EXPECT_LT(y, c.bottom) << label;
+            }
+    }
+    setClipRect(0, 0, 640, 480);
 }
 
 TEST_F(Drawing, RgbPolygonAndDiscFillCells)

@@ -9,7 +9,7 @@
 #include "tests/support/temp_folder.h"
 #include "tests/support/write_faults.h"
 #include "tracer/camera.h"
-#include "tracer/trace_image.h"
+#include "tracer/stored_sample.h"
 
 namespace fs = std::filesystem;
 

@@ -1,6 +1,7 @@
 // The renderers' pixel work end to end on small scenes: the rows in the
 // file, stopping, the intelligent renderer's passes, and golden hashes that
 // lock the arithmetic.
+#include <array>
 #include <cstdio>
 
 #include <gtest/gtest.h>
@@ -139,6 +140,60 @@ TEST(Intelligent, SmoothAreasAreInterpolated)
             for (int x = 0; x < 21; ++x)
                 ASSERT_EQ(sampleAt(r.bytes, 21, x, y, 0), want) << ambient << ": " << x << "," << y;
     }
+}
+
+TEST(Intelligent, TheSampleOperationsTraceOnlyWhatNoWorkerHandedThem)
+{
+    TestScene scene;
+    buildShowcase(scene);
+    ScreenHost host;
+    TempPicture picture;
+    TraceImageFile file(picture.file);
+    const int16_t width = 9, height = 9;
+    const RenderJob job{width, height, file, host, previewGeometry(width, height, 640, 480), false};
+    const PreviewGeometry& g = job.preview;
+    // The palette indices drawn in pixel (x, y)'s cell: red, green, blue
+    auto cell = [&](int x, int y) {
+        const int sx = g.x0 + 2 * (x / g.step), sy = g.y0 + 2 * (y / g.step);
+        return std::array<int, 3>{host.pixels[sy * 640 + sx], host.pixels[sy * 640 + sx + 1],
+                                  host.pixels[(sy + 1) * 640 + sx]};
+    };
+    RowBuffer row(3 * width, 0);
+
+    // Traced here: one ray for a single sample, nine for a super sample
+    tracerCounters = {};
+    sampleSingle(4, 4, row, job);
+    EXPECT_GT(tracerCounters.nearestHitSearches, 0u);
+    const uint64_t single = tracerCounters.nearestHitSearches;
+    sampleSuper(5, 4, row, job);
+    EXPECT_GE(tracerCounters.nearestHitSearches - single, 9u);
+
+    // Handed over: the samples stored and the cell drawn as handed, no ray
+    const uint16_t samples[3] = {4096, 2048, 0};
+    const Vector3 colour = {1.5, 0.5, 0.0};
+    for (Sampling sampling : {Sampling::Single, Sampling::Super}) {
+        const PixelResult ahead{samples, &colour, sampling};
+        tracerCounters = {};
+        if (sampling == Sampling::Single)
+            sampleSingle(2, 2, row, job, &ahead);
+        else
+            sampleSuper(2, 2, row, job, &ahead);
+        EXPECT_EQ(tracerCounters.nearestHitSearches, 0u);
+        EXPECT_EQ(row[6], 4096);
+        EXPECT_EQ(row[7], 2048);
+        EXPECT_EQ(row[8], 0);
+        // Red lowered to 1.0 is level 63; green trunc(63 * 0.5 + 64)
+        EXPECT_EQ(cell(2, 2), (std::array<int, 3>{63, 95, 128}));
+    }
+
+    // Interpolated: stored as given, drawn as the samples over 65
+    tracerCounters = {};
+    setInterpolatedPixel(3, 3, row, job, 4096, 4094, 65);
+    EXPECT_EQ(tracerCounters.nearestHitSearches, 0u);
+    EXPECT_EQ(row[9], 4096);
+    EXPECT_EQ(row[10], 4094);
+    EXPECT_EQ(row[11], 65);
+    EXPECT_EQ(cell(3, 3), (std::array<int, 3>{63, 64 + 62, 128 + 1}));
 }
 
 TEST(Intelligent, StopInARefinementPassKeepsTheRowsWrittenSoFar)

@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "tracer/trace_image.h"
+#include "tracer/stored_sample.h"
 
 TEST(TraceImage, SamplesAreTruncatedAndPinnedToSixteenBits)
 {

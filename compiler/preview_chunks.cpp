@@ -1,4 +1,4 @@
-#include "compiler/after_compile.h"
+#include "compiler/preview_chunks.h"
 
 #include <array>
 #include <cmath>

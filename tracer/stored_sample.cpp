@@ -1,4 +1,4 @@
-#include "tracer/trace_image.h"
+#include "tracer/stored_sample.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "tracer/row_pool.h"
+#include "tracer/piece_pool.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -20,11 +20,11 @@ int slotsFor(int threads, int pieces, size_t pixelsPerPiece)
 
 // The pool of the render in progress, stopped before the program's exit
 // handlers free the scene its workers read.
-std::atomic<RowPool*> activePool{nullptr};
+std::atomic<PiecePool*> activePool{nullptr};
 
 // One piece's work as runGuarded takes it.
 struct GuardedPiece {
-    const RowPool::Work* work;
+    const PiecePool::Work* work;
     int piece;
     PieceOutcome* outcome;
     const std::atomic<bool>* stopping;
@@ -38,7 +38,7 @@ void workOnGuarded(void* context)
 
 } // namespace
 
-RowPool::RowPool(int threads, int pieces, size_t pixelsPerPiece, Work work, Load load)
+PiecePool::PiecePool(int threads, int pieces, size_t pixelsPerPiece, Work work, Load load)
     : pieceCount(pieces), slotCount(slotsFor(threads, pieces, pixelsPerPiece)),
       work(std::move(work)), load(std::move(load)), slots(static_cast<size_t>(slotCount)),
       finished(static_cast<size_t>(slotCount), -1)
@@ -48,11 +48,11 @@ RowPool::RowPool(int threads, int pieces, size_t pixelsPerPiece, Work work, Load
     const size_t perSlot = std::max<size_t>(pixelsPerPiece, 1);
     samples.reset(new uint16_t[3 * perSlot * slots.size()]);
     colours.reset(new Vector3[perSlot * slots.size()]);
-    interpolated.reset(new uint8_t[perSlot * slots.size()]);
+    sampling.reset(new Sampling[perSlot * slots.size()]);
     for (size_t i = 0; i < slots.size(); ++i) {
         slots[i].samples = &samples[3 * i * perSlot];
         slots[i].colours = &colours[i * perSlot];
-        slots[i].interpolated = &interpolated[i * perSlot];
+        slots[i].sampling = &sampling[i * perSlot];
     }
     loadAhead(0);
 
@@ -77,7 +77,7 @@ RowPool::RowPool(int threads, int pieces, size_t pixelsPerPiece, Work work, Load
     }
 }
 
-RowPool::~RowPool()
+PiecePool::~PiecePool()
 {
     stop();
     activePool = nullptr;
@@ -85,7 +85,7 @@ RowPool::~RowPool()
     tracerCounters.shadowSearches += workerCounts.shadowSearches;
 }
 
-void RowPool::stop()
+void PiecePool::stop()
 {
     {
         std::lock_guard<std::mutex> guard(lock);
@@ -97,13 +97,13 @@ void RowPool::stop()
             worker.join();
 }
 
-void RowPool::stopActivePool()
+void PiecePool::stopActivePool()
 {
-    if (RowPool* pool = activePool.load())
+    if (PiecePool* pool = activePool.load())
         pool->stop();
 }
 
-void RowPool::loadAhead(int piece)
+void PiecePool::loadAhead(int piece)
 {
     // Loading runs on the program's thread without the lock: no thread
     // starts on a piece at or above loadedEnd, which is raised under the
@@ -121,12 +121,12 @@ void RowPool::loadAhead(int piece)
         pieceReady.notify_all();
 }
 
-bool RowPool::claimable() const
+bool PiecePool::claimable() const
 {
     return nextPiece < pieceCount && nextPiece < loadedEnd && nextPiece < heldFrom + slotCount;
 }
 
-void RowPool::workOn(int piece)
+void PiecePool::workOn(int piece)
 {
     PieceOutcome& outcome = slots[static_cast<size_t>(piece % slotCount)];
     outcome.done = 0;
@@ -135,14 +135,14 @@ void RowPool::workOn(int piece)
     fpu::runGuarded(workOnGuarded, &job);
 }
 
-void RowPool::finish(int piece)
+void PiecePool::finish(int piece)
 {
     finished[static_cast<size_t>(piece % slotCount)] = piece;
     if (takerWaiting)
         pieceDone.notify_one();
 }
 
-void RowPool::workerLoop()
+void PiecePool::workerLoop()
 {
     int piece = -1;
     std::unique_lock<std::mutex> guard(lock);
@@ -163,7 +163,7 @@ void RowPool::workerLoop()
     workerCounts.shadowSearches += tracerCounters.shadowSearches;
 }
 
-const PieceOutcome& RowPool::take(int piece)
+const PieceOutcome& PiecePool::take(int piece)
 {
     loadAhead(piece + 1);
     const size_t slot = static_cast<size_t>(piece % slotCount);
@@ -186,7 +186,7 @@ const PieceOutcome& RowPool::take(int piece)
     return slots[slot];
 }
 
-void RowPool::release(int piece)
+void PiecePool::release(int piece)
 {
     std::lock_guard<std::mutex> guard(lock);
     finished[static_cast<size_t>(piece % slotCount)] = -1;

@@ -26,12 +26,17 @@
 #include "scene/vector3.h"
 #include "tracer/tracer.h"
 
+// How a pixel's samples were made: by a renderer's own tracing, by one ray at
+// the pixel's corner, by nine rays on a 3 x 3 grid, or as the mean of four
+// neighbours' samples with nothing traced (the intelligent renderer's three).
+enum class Sampling : uint8_t { Traced, Single, Super, Interpolated };
+
 // The outcome of one pixel's work: the samples it stores, and for a traced
 // pixel the colour its preview cell is drawn from.
 struct PixelOutcome {
     Vector3 colour;
     uint16_t samples[3];
-    bool interpolated; // the samples are the neighbours' mean; nothing was traced
+    Sampling sampling;
 };
 
 // A pixel's outcome where it is kept. Its colour is read only for a pixel
@@ -40,7 +45,7 @@ struct PixelOutcome {
 struct PixelResult {
     const uint16_t* samples; // red, green, blue
     const Vector3* colour;
-    bool interpolated;
+    Sampling sampling;
 };
 
 // What the workers hand over for one piece of work, its pixels' outcomes in
@@ -49,7 +54,7 @@ struct PixelResult {
 struct alignas(64) PieceOutcome {
     uint16_t* samples; // three a pixel
     Vector3* colours;
-    uint8_t* interpolated;
+    Sampling* sampling;
     // How many pixels were worked out: fewer than the piece has when a fault
     // ended its work there, or the pool was stopped.
     int done = 0;
@@ -60,12 +65,12 @@ struct alignas(64) PieceOutcome {
         samples[3 * k + 1] = outcome.samples[1];
         samples[3 * k + 2] = outcome.samples[2];
         colours[k] = outcome.colour;
-        interpolated[k] = outcome.interpolated ? 1 : 0;
+        sampling[k] = outcome.sampling;
     }
-    PixelResult result(int k) const { return {&samples[3 * k], &colours[k], interpolated[k] != 0}; }
+    PixelResult result(int k) const { return {&samples[3 * k], &colours[k], sampling[k]}; }
 };
 
-class RowPool {
+class PiecePool {
 public:
     // Works out piece p into the outcome, pixel by pixel, raising done after
     // each, and gives up early once `stopping` holds. It runs on any of the
@@ -79,11 +84,11 @@ public:
     // Pieces 0 .. pieces - 1 of at most pixelsPerPiece pixels each, on
     // `threads` threads: the calling one, which works on pieces while it
     // waits in take(), and threads - 1 workers that start at once.
-    RowPool(int threads, int pieces, size_t pixelsPerPiece, Work work, Load load = {});
+    PiecePool(int threads, int pieces, size_t pixelsPerPiece, Work work, Load load = {});
     // Stops the workers and waits for them.
-    ~RowPool();
-    RowPool(const RowPool&) = delete;
-    RowPool& operator=(const RowPool&) = delete;
+    ~PiecePool();
+    PiecePool(const PiecePool&) = delete;
+    PiecePool& operator=(const PiecePool&) = delete;
 
     // The outcome of piece p once it is worked out. Pieces are taken in
     // order, each released before the next is taken.
@@ -109,7 +114,7 @@ private:
     // The pixels of every slot
     std::unique_ptr<uint16_t[]> samples;
     std::unique_ptr<Vector3[]> colours;
-    std::unique_ptr<uint8_t[]> interpolated;
+    std::unique_ptr<Sampling[]> sampling;
     std::vector<PieceOutcome> slots; // piece p in slot p % slotCount
     std::vector<int> finished;       // the piece each slot holds once done, else -1
     std::vector<std::thread> workers;
