@@ -126,8 +126,6 @@ void giveFocus(KitWindow* w);
 bool takesFocus(const KitWindow* w);
 
 // Input and loops.
-void processPostedMessages();
-void clearPostedMessages();
 void handleInputEvent(const InputEvent& e);
 // Runs input until `w` ends (its dialogEnded flag) with `w` modal.
 void runModalLoop(KitWindow* w);

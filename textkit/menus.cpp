@@ -480,7 +480,6 @@ struct MenuRun {
 void runMenuLoop(MenuRun& run)
 {
     while (!run.done && (applicationWindow || run.detached) && !run.pop->closed) {
-        processPostedMessages();
         updateScreen();
         const InputEvent e = terminal->readEvent(Wait::Yes);
         switch (e.type) {

@@ -210,9 +210,6 @@ void runModalLoop(KitWindow* w)
     } pop{w};
     while (!w->dialogEnded && !w->closed) {
         try {
-            processPostedMessages();
-            if (w->dialogEnded || w->closed)
-                break;
             updateScreen();
             handleInputEvent(terminal->readEvent(Wait::Yes));
         } catch (const MemoryExhausted&) {
@@ -275,7 +272,6 @@ void shutdownMessaging()
     for (KitWindow* w : std::vector<KitWindow*>(topLevelWindows))
         destroyWindow(w);
     modalStack.clear();
-    clearPostedMessages();
     const int depth = procedureDepth;
     procedureDepth = 0;
     collectClosedWindows();
@@ -299,11 +295,9 @@ int dispatchMessages()
     if (!terminal)
         return 0;
     try {
-        processPostedMessages();
         if (applicationWindow) {
             updateScreen();
             handleInputEvent(terminal->readEvent(Wait::Yes));
-            processPostedMessages();
         }
     } catch (const MemoryExhausted&) {
         // The box has been shown; back to the loop.
@@ -314,5 +308,6 @@ int dispatchMessages()
 
 void dispatchNonInputMessages()
 {
-    kit::processPostedMessages();
+    // The kit sends every message at once and queues none, so between input
+    // events nothing is left waiting: a long job that calls this goes on.
 }

@@ -18,10 +18,11 @@ bool initMessaging();
 // Closes every window, frees the kit's memory and hands the terminal back.
 void shutdownMessaging();
 
-// Handles what is queued, then waits for one input event and handles it.
-// Answers 0 once the application window has closed, else 1.
+// Waits for one input event and handles it. Answers 0 once the application
+// window has closed, else 1.
 int dispatchMessages();
-// Handles queued messages only, without reading input (for long jobs).
+// Handles pending messages without reading input (for long jobs). Messages are
+// sent at once, never queued, so nothing is pending between input events.
 void dispatchNonInputMessages();
 
 // argv of the program; the kit takes the program's directory from argv[0].

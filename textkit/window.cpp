@@ -3,7 +3,6 @@
 
 #include <algorithm>
 #include <cstring>
-#include <deque>
 
 #include "platform/terminal/keys.h"
 #include "textkit/internal.h"
@@ -116,13 +115,6 @@ void changeWindowTitle(KitWindow* window, const char* title)
 
 namespace {
 
-struct PostedMessage {
-    KitWindow* window;
-    Message message;
-    long p1;
-    long p2;
-};
-std::deque<PostedMessage> postedMessages;
 std::vector<KitWindow*> closedWindows;
 
 std::vector<KitWindow*>& siblingsOf(KitWindow* w)
@@ -222,8 +214,6 @@ void collectClosedWindows()
 {
     if (procedureDepth > 0)
         return;
-    std::erase_if(postedMessages,
-                  [](const PostedMessage& m) { return m.window && m.window->closed; });
     for (KitWindow* w : closedWindows)
         delete w;
     closedWindows.clear();
@@ -349,21 +339,6 @@ Rect desktopRect()
 Rect boxRectWithin(const Rect& wanted)
 {
     return fitIntoArea(wanted, desktopRect(), wanted.width(), wanted.height());
-}
-
-void processPostedMessages()
-{
-    while (!postedMessages.empty()) {
-        const PostedMessage m = postedMessages.front();
-        postedMessages.pop_front();
-        if (!m.window || !m.window->closed)
-            sendWindowMessage(m.window, m.message, m.p1, m.p2);
-    }
-}
-
-void clearPostedMessages()
-{
-    postedMessages.clear();
 }
 
 namespace {
