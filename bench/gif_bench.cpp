@@ -12,6 +12,7 @@
 #include <benchmark/benchmark.h>
 #include <gif_lib.h>
 
+#include "platform/core/dos_file.h"
 #include "viewer/gif_writer.h"
 
 namespace {
@@ -106,7 +107,7 @@ const Picture& pictureFor(int which)
 
 std::FILE* nullFile()
 {
-    std::FILE* file = std::fopen("/dev/null", "wb");
+    std::FILE* file = dos::openFile("/dev/null", "wb");
     if (!file)
         std::abort();
     return file;

@@ -10,6 +10,7 @@
 #include "bench_scenes.h"
 #include "gfx/drawing.h"
 #include "gfx/svga.h"
+#include "platform/core/host_settings.h"
 #include "platform/input/input_source.h"
 #include "platform/input/keyboard.h"
 #include "platform/video/presenter.h"
@@ -45,7 +46,7 @@ public:
 
 int main()
 {
-    if (!std::getenv("DISPLAY")) {
+    if (!host::environment("DISPLAY")) {
         std::puts("present_bench: no display; run it under xvfb-run");
         return 0;
     }

@@ -14,6 +14,7 @@
 #include <png.h>
 
 #include "bench_scenes.h"
+#include "platform/core/dos_file.h"
 #include "platform/core/host_settings.h"
 #include "process/fatal.h"
 #include "traceimage/trace_image.h"
@@ -22,7 +23,7 @@ namespace {
 
 bool writePng(const char* path, int width, int height, const std::vector<uint8_t>& rgb)
 {
-    std::FILE* out = std::fopen(path, "wb");
+    std::FILE* out = dos::openFile(path, "wb");
     if (out == nullptr)
         return false;
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
@@ -68,7 +69,7 @@ int main(int argc, char** argv)
             scene = &BENCH_SCENES[s];
     if (scene != nullptr) {
         prepareScene(*scene, static_cast<int16_t>(height));
-    } else if (std::FILE* world = std::fopen(sceneName, "rb")) {
+    } else if (std::FILE* world = dos::openFile(sceneName, "rb")) {
         std::fclose(world);
         if (!prepareWorldFile(sceneName, static_cast<int16_t>(height)))
             return 1;
@@ -77,7 +78,7 @@ int main(int argc, char** argv)
         return 2;
     }
 
-    std::FILE* picture = argc > 6 ? std::fopen(argv[6], "w+b") : std::tmpfile();
+    std::FILE* picture = argc > 6 ? dos::openFile(argv[6], "w+b") : std::tmpfile();
     if (picture == nullptr) {
         std::fprintf(stderr, "render_sample: cannot open the picture file\n");
         return 1;

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "platform/core/dos_file.h"
 #include "platform/core/dos_folder.h"
 #include "platform/core/dos_path.h"
 #include "platform/core/safe_file.h"
@@ -183,18 +184,24 @@ int loadConfiguration()
     if (configurationFileFound)
         return 1;
     const std::string path = editorFilePath(".cfg");
-    std::FILE* f = std::fopen(path.c_str(), "rb");
-    if (!f)
+    // One byte more than a record tells a longer file from a whole one.
+    std::string bytes;
+    const dos::FileRead read =
+        dos::readRegularFile(path, dos::LinkRule::Follow, [&](std::string_view block) {
+            bytes += block.substr(0, CONFIGURATION_BYTES + 1 - bytes.size());
+        });
+    if (read.status == dos::ReadStatus::Missing || read.status == dos::ReadStatus::NotRegular ||
+        read.status == dos::ReadStatus::CannotOpen)
         return 0;
     configurationFileFound = true;
-    // One byte more than a record tells a longer file from a whole one.
-    char buffer[CONFIGURATION_BYTES + 1];
-    const size_t n = std::fread(buffer, 1, sizeof buffer, f);
-    std::fclose(f);
-    EditorConfiguration read;
-    switch (decodeConfiguration(std::string_view(buffer, n), read)) {
+    // A file that could not be read is no record of another version: it
+    // stays, and so do the built-in values.
+    if (read.status == dos::ReadStatus::ReadFailed)
+        return 1;
+    EditorConfiguration decoded;
+    switch (decodeConfiguration(bytes, decoded)) {
     case ConfigurationCheck::Accepted:
-        editorConfiguration = read;
+        editorConfiguration = decoded;
         break;
     case ConfigurationCheck::OtherVersion:
         std::remove(path.c_str());

@@ -10,7 +10,6 @@ namespace {
 constexpr int FIRST_NODE_CODE = 256;
 constexpr size_t HEADER_BYTES = 6;  // 2 bytes not interpreted, node count n, root
 constexpr size_t TRAILER_BYTES = 4; // the index offset
-constexpr size_t TOPIC_FIXED_BYTES = 14;
 
 // Reads little-endian integers from a byte string, failing at its end.
 class Reader {

@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
-#include <strings.h>
 
 #include "editor/config_file.h"
 #include "editor/editor_app.h"
@@ -114,7 +113,7 @@ bool takePrintSetup(KitWindow* dialog)
 const char* findPrinterPort(std::string_view name)
 {
     for (const char* const* p = printerPortNames; *p; ++p)
-        if (name.size() == std::strlen(*p) && ::strncasecmp(name.data(), *p, name.size()) == 0)
+        if (dos::sameNameIgnoringCase(name, *p))
             return *p;
     return nullptr;
 }

@@ -32,7 +32,7 @@ const uint8_t crtc320x400[17][2] = {
 namespace {
 
 // Ports of the VGA and of the chips' own registers.
-constexpr uint16_t SEQ_INDEX = 0x3C4, SEQ_DATA = 0x3C5;
+constexpr uint16_t SEQ_INDEX = 0x3C4;
 constexpr uint16_t GC_INDEX = 0x3CE, GC_DATA = 0x3CF;
 constexpr uint16_t CRTC_INDEX = 0x3D4, CRTC_DATA = 0x3D5;
 constexpr uint16_t MISC_WRITE = 0x3C2, MISC_READ = 0x3CC;

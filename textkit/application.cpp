@@ -4,9 +4,9 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <cstdlib>
 #include <string>
 
+#include "platform/core/host_settings.h"
 #include "platform/core/program_runner.h"
 #include "platform/terminal/keys.h"
 #include "textkit/boxes.h"
@@ -25,8 +25,7 @@ namespace {
 // Hands the terminal to the user's shell and takes it back afterwards.
 void runDosShell()
 {
-    const char* shell = std::getenv("SHELL");
-    const std::string program = shell && *shell ? shell : "/bin/sh";
+    const std::string program = host::userShell();
     if (terminal)
         terminal->suspend();
     std::printf("Type exit to return to the application.\n");

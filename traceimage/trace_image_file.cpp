@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "platform/core/dos_file.h"
 #include "platform/core/safe_file.h"
 
 TraceImageFile::TraceImageFile(dos::SafeFile& picture) : file(picture.file()), picture(&picture) {}
@@ -69,7 +70,7 @@ void TraceImageFile::readRowAt(int width, int64_t row, RowBuffer& samples)
 
 bool TraceImageFile::seekTo(int64_t offset)
 {
-    if (!file || fseeko(file, static_cast<off_t>(offset), SEEK_SET) != 0) {
+    if (!file || !dos::seekFile(file, offset)) {
         failedIo = true;
         return false;
     }

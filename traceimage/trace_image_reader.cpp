@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-static_assert(sizeof(off_t) >= 8, "picture files over 2 GB need 64-bit file offsets");
+#include "platform/core/dos_file.h"
 
 namespace {
 
@@ -11,11 +11,19 @@ constexpr size_t SCAN_CHUNK_BYTES = 256 * 1024;
 
 } // namespace
 
+void TraceImageReader::checkRead()
+{
+    if (std::ferror(file))
+        readFailed = true;
+}
+
 bool TraceImageReader::readHeader(int& width, int& height)
 {
     uint8_t bytes[TRACE_IMAGE_HEADER_BYTES];
-    if (std::fread(bytes, 1, sizeof bytes, file) != sizeof bytes)
+    if (std::fread(bytes, 1, sizeof bytes, file) != sizeof bytes) {
+        checkRead();
         return false;
+    }
     decodeTraceImageHeader(bytes, width, height);
     return true;
 }
@@ -38,34 +46,38 @@ SampleScan TraceImageReader::scanSamples()
             bytes[0] = bytes[total - 1];
     }
     scan.readFailed = std::ferror(file) != 0;
+    checkRead();
     seek(start);
     return scan;
 }
 
 bool TraceImageReader::readPixel(TraceSamples& samples)
 {
-    return readSamples(file, samples.data(), samples.size()) == samples.size();
+    if (readSamples(file, samples.data(), samples.size()) == samples.size())
+        return true;
+    checkRead();
+    return false;
 }
 
 bool TraceImageReader::readRows(int width, int top, int count, RowBuffer& samples)
 {
     samples.resize(size_t(3) * size_t(width) * size_t(count));
-    const bool readable =
-        fseeko(file, static_cast<off_t>(traceRowOffset(width, top)), SEEK_SET) == 0;
+    const bool readable = dos::seekFile(file, traceRowOffset(width, top));
     if (readable)
         readSamples(file, samples.data(), samples.size(), HalfSample::LowByte);
     else
         std::fill(samples.begin(), samples.end(), uint16_t{0});
+    checkRead();
     return readable && !std::ferror(file);
 }
 
 int64_t TraceImageReader::position() const
 {
-    return ftello(file);
+    return dos::filePosition(file);
 }
 
 void TraceImageReader::seek(int64_t offset)
 {
     std::clearerr(file);
-    fseeko(file, static_cast<off_t>(offset), SEEK_SET);
+    dos::seekFile(file, offset);
 }

@@ -41,6 +41,14 @@ public:
     int64_t position() const;
     void seek(int64_t offset);
 
+    // Whether any read so far failed, as against meeting the end of the
+    // file; a seek does not clear it.
+    bool failed() const { return readFailed; }
+
 private:
+    // Notes a read that came short because of an error.
+    void checkRead();
+
     std::FILE* file;
+    bool readFailed = false;
 };

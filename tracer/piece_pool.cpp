@@ -1,7 +1,6 @@
 #include "tracer/piece_pool.h"
 
 #include <algorithm>
-#include <cfenv>
 #include <cstdlib>
 #include <system_error>
 
@@ -62,15 +61,14 @@ PiecePool::PiecePool(int threads, int pieces, size_t pixelsPerPiece, Work work, 
     activePool = this;
 
     // The workers trap as the program's thread does
-    fenv_t environment;
-    std::fegetenv(&environment);
+    const fpu::ThreadFpuState traps = fpu::ThreadFpuState::current();
     // The program's thread is one of the threads: it works too while it
     // waits for a piece. When the system gives fewer threads than asked for,
     // the render goes on with those it has.
     for (int i = 1; i < threads; ++i) {
         try {
-            workers.emplace_back([this, environment] {
-                std::fesetenv(&environment);
+            workers.emplace_back([this, traps] {
+                traps.adopt();
                 workerLoop();
             });
         } catch (const std::system_error&) {

@@ -205,6 +205,7 @@ PictureScale showTraceImage(ViewerScreen& screen, std::FILE* file, int16_t mode,
     // error ends the scan; the samples before it count.
     picture.divisor = uint32_t{reader.scanSamples().largest} + 1;
     showPicture(screen, reader, picture, mode, method, gifPalette);
+    picture.readFailed = reader.failed();
     return picture;
 }
 

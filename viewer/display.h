@@ -33,7 +33,8 @@ enum class PixelSize { Single, Double };
 struct PictureScale {
     int width = 0;
     int height = 0;
-    uint32_t divisor = 1; // D
+    uint32_t divisor = 1;    // D
+    bool readFailed = false; // a read error, not the end of the file, cut it short
 };
 
 // Loads the 3-3-2 palette into the DAC and `gifPalette`.

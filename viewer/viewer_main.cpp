@@ -18,10 +18,7 @@ using FileHandle = std::unique_ptr<std::FILE, FileCloser>;
 
 FileHandle openImage(const std::string& name)
 {
-    auto path = dos::findPath(name);
-    if (!path || !dos::isRegularFile(*path))
-        return nullptr;
-    return FileHandle(std::fopen(path->c_str(), "rb"));
+    return FileHandle(dos::openRegularFile(name));
 }
 
 void reportSave(GifSaveResult result, const std::string& gifName, std::ostream& out)
@@ -81,6 +78,13 @@ int viewerMain(int argc, const char* const* argv, ViewerScreen& screen, const Ke
         showTraceImage(screen, file.get(), options.videoMode, options.displayMethod, gifPalette);
 
     int key = readKey();
+    if (picture.readFailed) {
+        // What could be read was shown; a GIF of it would pass for the whole
+        // picture, so none is offered.
+        screen.restoreTextMode();
+        out << "\n Unable to read file " << name << ".\n";
+        return 1;
+    }
     GifSaveResult saved = GifSaveResult::Saved;
     std::string gifName;
     if (!trueColour && (key == 'G' || key == 'g')) {

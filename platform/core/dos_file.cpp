@@ -9,10 +9,11 @@
 #include <unistd.h>
 #include <vector>
 
-namespace dos {
-namespace {
+static_assert(sizeof(off_t) >= 8, "picture files over 2 GB need 64-bit file offsets");
 
-bool equalsIgnoringCase(std::string_view a, std::string_view b)
+namespace dos {
+
+bool sameNameIgnoringCase(std::string_view a, std::string_view b)
 {
     if (a.size() != b.size())
         return false;
@@ -23,6 +24,8 @@ bool equalsIgnoringCase(std::string_view a, std::string_view b)
     }
     return true;
 }
+
+namespace {
 
 bool exists(const std::string& path)
 {
@@ -52,7 +55,7 @@ std::optional<std::string> matchComponent(const std::string& folder, const std::
         return std::nullopt;
     std::vector<std::string> matches;
     while (dirent* entry = ::readdir(dir)) {
-        if (equalsIgnoringCase(entry->d_name, component))
+        if (sameNameIgnoringCase(entry->d_name, component))
             matches.emplace_back(entry->d_name);
     }
     ::closedir(dir);
@@ -160,6 +163,38 @@ bool isRegularFile(const std::string& hostPath)
 {
     struct stat st;
     return ::stat(hostPath.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+std::FILE* openRegularFile(std::string_view name)
+{
+    auto path = findPath(name);
+    if (!path)
+        return nullptr;
+    // Not blocking, in case a pipe is at the name; what was opened is checked,
+    // not the name, so nothing can take the file's place in between.
+    const int fd = ::open(path->c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0)
+        return nullptr;
+    struct stat st;
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) ||
+        ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK) != 0) {
+        ::close(fd);
+        return nullptr;
+    }
+    std::FILE* file = ::fdopen(fd, "rb");
+    if (!file)
+        ::close(fd);
+    return file;
+}
+
+bool seekFile(std::FILE* file, int64_t offset)
+{
+    return offset >= 0 && ::fseeko(file, static_cast<off_t>(offset), SEEK_SET) == 0;
+}
+
+int64_t filePosition(std::FILE* file)
+{
+    return ::ftello(file);
 }
 
 std::string fromDosText(std::string_view bytes)

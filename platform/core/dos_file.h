@@ -4,6 +4,7 @@
 // case-insensitive match of each path component. DOS text is read with every
 // CR dropped and a Ctrl-Z ending the file, and written with CR LF line ends.
 
+#include <cstdint>
 #include <cstdio>
 #include <functional>
 #include <optional>
@@ -29,6 +30,22 @@ std::string slashes(std::string_view name);
 std::FILE* openFile(std::string_view name, const char* mode);
 
 bool isRegularFile(const std::string& hostPath);
+
+// Opens the existing regular file `name` (a DOS name) for reading bytes
+// ("rb"); null when there is none, when it is a folder, a device or a pipe,
+// or when it cannot be opened. A read error later shows in ferror, never as
+// the end of the file.
+std::FILE* openRegularFile(std::string_view name);
+
+// Moves `file` to byte `offset` from its start (64-bit offsets, so that a
+// picture over 2 GB is reached); false when it cannot.
+bool seekFile(std::FILE* file, int64_t offset);
+
+// Where `file` stands, in bytes from its start; -1 when that is unknown.
+int64_t filePosition(std::FILE* file);
+
+// Whether two names are the same name to DOS, which ignores case.
+bool sameNameIgnoringCase(std::string_view a, std::string_view b);
 
 // DOS text decoding and encoding.
 std::string fromDosText(std::string_view bytes);

@@ -52,6 +52,18 @@ bool trapsEnabled()
     return (fegetexcept() & TRAPPED) == TRAPPED;
 }
 
+ThreadFpuState ThreadFpuState::current()
+{
+    ThreadFpuState state;
+    std::fegetenv(&state.environment);
+    return state;
+}
+
+void ThreadFpuState::adopt() const
+{
+    std::fesetenv(&environment);
+}
+
 void installArithmeticHandler(ArithmeticHandler handler)
 {
     installedHandler = handler;

@@ -25,6 +25,20 @@ using ArithmeticHandler = void (*)(int16_t signal, int16_t code);
 void enableTraps();
 bool trapsEnabled();
 
+// The floating-point state of a thread: its traps, rounding and flags. A
+// thread the program starts takes the state of the thread that started it,
+// so that it traps as that thread does.
+class ThreadFpuState {
+public:
+    // The calling thread's state.
+    static ThreadFpuState current();
+    // Gives the calling thread this state.
+    void adopt() const;
+
+private:
+    std::fenv_t environment;
+};
+
 // Installs `handler` for the floating-point signal for the rest of the run.
 void installArithmeticHandler(ArithmeticHandler handler);
 

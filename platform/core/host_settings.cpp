@@ -75,4 +75,9 @@ int renderThreads()
     return parseSetting(environment("LUMO_THREADS"), fallback, 1, MOST_THREADS);
 }
 
+std::string userShell()
+{
+    return environment("SHELL").value_or("/bin/sh");
+}
+
 } // namespace host

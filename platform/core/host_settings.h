@@ -10,6 +10,9 @@
 //   LUMO_SCREENSHOT_DIR  folder for screenshots (default: current directory)
 //   LUMO_THREADS    threads a render traces on, 1 to 256 (default: the
 //                   machine's cores; 1 traces on the program's own thread)
+// and one setting of the host itself:
+//   SHELL           the shell the editor's DOS shell command runs
+//                   (default /bin/sh)
 
 #include <optional>
 #include <string>
@@ -24,6 +27,7 @@ int windowScale();
 int emsTotalPages();
 std::string screenshotDir();
 int renderThreads();
+std::string userShell();
 
 // Reads an environment variable; nothing when unset or empty.
 std::optional<std::string> environment(const char* name);

@@ -274,26 +274,45 @@ TEST(Precompile, WorkBudgetEndsHugeExpansions)
 } // namespace
 
 #include <filesystem>
+#include <memory>
 
 #include "compiler/compile_pass.h"
 
 namespace {
 
+// The pre-compile pass over WORLD.WLD in the folder it is given, as every
+// writer's test tries it.
+WriterCase statementFileWriter(const std::string& world)
+{
+    auto shown = std::make_shared<std::vector<std::string>>();
+    WriterCase writer;
+    writer.name = "world~~~.tmp";
+    writer.inputs = {{"WORLD.WLD", world}};
+    writer.write = [shown](const std::filesystem::path& folder) {
+        const auto previous = std::filesystem::current_path();
+        std::filesystem::current_path(folder);
+        ErrorBoxRecorder recorder;
+        const int result = precompileWorldFile("WORLD.WLD");
+        *shown = recorder.shown;
+        std::filesystem::current_path(previous);
+        return result == 0;
+    };
+    writer.expectFailureSaid = [shown] {
+        EXPECT_EQ(*shown, std::vector<std::string>{"Unable to write world~~~.tmp: write failed: "
+                                                   "No space left on device."});
+    };
+    writer.earlier = "the earlier statements";
+    return writer;
+}
+
 TEST(StatementFile, ReplacesALinkInsteadOfWritingThroughIt)
 {
     ScratchFolder folder;
-    folder.write("WORLD.WLD", "BOX 1,1,1\n");
-    folder.write("elsewhere", "keep me");
-    std::filesystem::create_symlink("elsewhere", folder.path() + "/world~~~.tmp");
-    ASSERT_EQ(precompileWorldFile("WORLD.WLD"), 0);
-    EXPECT_EQ(folder.read("elsewhere"), "keep me");
-    EXPECT_FALSE(std::filesystem::is_symlink(folder.path() + "/world~~~.tmp"));
-    EXPECT_EQ(folder.read("world~~~.tmp"), "BOX 1 1 1 \r\n");
-    // No temporary file is left behind.
-    int entries = 0;
-    for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(folder.path()))
-        ++entries;
-    EXPECT_EQ(entries, 3);
+    WriterCase writer = statementFileWriter("BOX 1,1,1\n");
+    writer.expectWritten = [](const std::filesystem::path& path) {
+        EXPECT_EQ(fileBytes(path), "BOX 1 1 1 \r\n");
+    };
+    expectLinksAtTheNameReplaced(writer, folder.path());
 }
 
 TEST(StatementFile, ReadingDoesNotFollowALink)
@@ -342,27 +361,10 @@ TEST(StatementFile, AFailedWriteLeavesTheEarlierFileAndSaysWhy)
 
 TEST(StatementFile, AFullDiskLeavesTheEarlierFile)
 {
-    SmallTmpfs disk(256 * 1024);
-    if (!disk.mounted())
-        GTEST_SKIP() << "needs root and a tmpfs mount";
-    const auto previous = std::filesystem::current_path();
-    std::filesystem::current_path(disk.path());
     std::string world;
     for (int i = 0; i < 2000; ++i)
         world += "SPHERE " + std::to_string(i) + ",0,0,1\n";
-    std::ofstream("WORLD.WLD") << world;
-    std::ofstream("world~~~.tmp") << "the earlier statements";
-    disk.fill(8 * 1024);
-    {
-        ErrorBoxRecorder recorder;
-        EXPECT_EQ(precompileWorldFile("WORLD.WLD"), -1);
-        ASSERT_EQ(recorder.shown.size(), 1u);
-        EXPECT_EQ(recorder.shown[0],
-                  "Unable to write world~~~.tmp: write failed: No space left on device.");
-    }
-    EXPECT_EQ(fileBytes("world~~~.tmp"), "the earlier statements");
-    EXPECT_EQ(folderNames("."), (std::vector<std::string>{"WORLD.WLD", "filler", "world~~~.tmp"}));
-    std::filesystem::current_path(previous);
+    expectAFullDiskKeepsTheEarlierFile(statementFileWriter(world));
 }
 
 TEST(StatementFile, AFolderInTheWayIsReported)

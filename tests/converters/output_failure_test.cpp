@@ -10,6 +10,7 @@
 
 #include <cstdio>
 #include <gtest/gtest.h>
+#include <memory>
 #include <unistd.h>
 
 namespace fs = std::filesystem;
@@ -149,29 +150,32 @@ TEST(ConverterOutput, AFailedWriteLeavesTheEarlierFile)
     }
 }
 
+// The program run as a user runs it, as every writer's test tries it.
+WriterCase programWriter(const Program& p)
+{
+    auto said = std::make_shared<std::string>();
+    WriterCase writer;
+    writer.name = p.output;
+    writer.inputs = {{p.input, p.bytes}};
+    writer.write = [p, said](const fs::path& folder) {
+        std::vector<std::string> args(p.args.begin() + 1, p.args.end());
+        auto run = converters_test::runProgram(p.program, args, folder);
+        *said = run.output;
+        EXPECT_EQ(run.status == 0, endsWith(run.output, p.success)) << run.output;
+        return run.status == 0;
+    };
+    writer.expectWritten = [](const fs::path& path) { EXPECT_GT(fs::file_size(path), 1000u); };
+    writer.expectFailureSaid = [p, said] { EXPECT_TRUE(endsWith(*said, p.failure)) << *said; };
+    writer.roomBytes = 12 * 1024;
+    return writer;
+}
+
 TEST(ConverterOutput, ALinkAtTheOutputNameIsReplaced)
 {
     for (const Program& p : programs()) {
         SCOPED_TRACE(p.name);
         ScratchFolder dir;
-        dir.write(p.input, p.bytes);
-        dir.write("target", "keep me");
-        fs::create_symlink("target", dir.path() / p.output);
-        std::vector<std::string> args(p.args.begin() + 1, p.args.end());
-        auto run = converters_test::runProgram(p.program, args, dir.path());
-        EXPECT_EQ(run.status, 0) << run.output;
-        EXPECT_TRUE(endsWith(run.output, p.success)) << run.output;
-        EXPECT_FALSE(fs::is_symlink(dir.path() / p.output));
-        EXPECT_GT(fs::file_size(dir.path() / p.output), 1000u);
-        EXPECT_EQ(dir.read("target"), "keep me");
-
-        // A dangling link creates nothing where it points.
-        fs::remove(dir.path() / p.output);
-        fs::create_symlink(dir.path() / "elsewhere", dir.path() / p.output);
-        run = converters_test::runProgram(p.program, args, dir.path());
-        EXPECT_EQ(run.status, 0) << run.output;
-        EXPECT_FALSE(fs::exists(dir.path() / "elsewhere"));
-        EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(dir.path() / p.output)));
+        expectLinksAtTheNameReplaced(programWriter(p), dir.path());
     }
 }
 
@@ -179,19 +183,7 @@ TEST(ConverterOutput, AFullDiskLeavesTheEarlierFile)
 {
     for (const Program& p : programs()) {
         SCOPED_TRACE(p.name);
-        SmallTmpfs disk(256 * 1024);
-        if (!disk.mounted())
-            GTEST_SKIP() << "needs root and a tmpfs mount";
-        std::ofstream(disk.path() / p.input, std::ios::binary) << p.bytes;
-        std::ofstream(disk.path() / p.output, std::ios::binary) << "the earlier file";
-        disk.fill(12 * 1024);
-        const auto before = folderNames(disk.path());
-        std::vector<std::string> args(p.args.begin() + 1, p.args.end());
-        auto run = converters_test::runProgram(p.program, args, disk.path());
-        EXPECT_EQ(run.status, 1);
-        EXPECT_TRUE(endsWith(run.output, p.failure)) << run.output;
-        EXPECT_EQ(fileBytes(disk.path() / p.output), "the earlier file");
-        EXPECT_EQ(folderNames(disk.path()), before);
+        expectAFullDiskKeepsTheEarlierFile(programWriter(p));
     }
 }
 

@@ -6,6 +6,7 @@
 #include "converters/bin_to_bmp.h"
 #include "traceimage/trace_image.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <filesystem>
@@ -106,6 +107,48 @@ std::string noisePicture(int width, int height, uint32_t limit, size_t bytes = 0
     }
     std::string file = picture(width, height, samples);
     return bytes ? file.substr(0, bytes) : file;
+}
+
+// The pixels of a picture file as PIXTOR is to convert them: R, G, B bytes
+// row after row from the top, each sample s as 256 s / (m + 1), m the
+// largest whole sample; what the file lacks is 0, a sample cut short at the
+// end of the file is its low byte.
+std::string scaledRgb(const std::string& file)
+{
+    auto byte = [&](size_t at) { return static_cast<uint8_t>(file[at]); };
+    const int width = byte(0) | byte(1) << 8, height = byte(2) | byte(3) << 8;
+    uint32_t largest = 0;
+    for (size_t at = 4; at + 1 < file.size(); at += 2)
+        largest = std::max<uint32_t>(largest, byte(at) | byte(at + 1) << 8);
+    std::string rgb;
+    for (size_t k = 0; k < size_t(3) * width * height; ++k) {
+        const size_t at = 4 + 2 * k;
+        uint32_t sample = 0;
+        if (at + 1 < file.size())
+            sample = byte(at) | byte(at + 1) << 8;
+        else if (at < file.size())
+            sample = byte(at);
+        rgb += static_cast<char>(256 * sample / (largest + 1));
+    }
+    return rgb;
+}
+
+// Decodes the BMP file `name` in `dir` with PIL: its R, G, B bytes from the
+// top row down, or what went wrong.
+bool decodeBmpWithPil(const ScratchFolder& dir, const std::string& name, std::string& rgb)
+{
+    const std::string script = "import sys\n"
+                               "from PIL import Image\n"
+                               "im = Image.open(sys.argv[1])\n"
+                               "assert im.format == 'BMP' and im.mode == 'RGB', im.mode\n"
+                               "open(sys.argv[1] + '.rgb', 'wb').write(im.tobytes())\n";
+    auto run = runProgram("/usr/bin/python3", {"-c", script, name}, dir.path());
+    if (run.status != 0) {
+        rgb = "python3 with PIL (python3-pil) is needed: " + run.output;
+        return false;
+    }
+    rgb = dir.read(name + ".rgb");
+    return true;
 }
 
 } // namespace
@@ -387,6 +430,10 @@ TEST(Pixtor, LargePicturesKeepTheirBytes)
         ASSERT_EQ(pixtor(dir, {"pic"}).status, 0) << c.label;
         std::string bmp = dir.read("PIC.BMP");
         EXPECT_EQ(fnv1a(bmp), c.hash) << c.label << ": 0x" << std::hex << fnv1a(bmp);
+        // PIL reads the same file as the picture scaled.
+        std::string decoded;
+        ASSERT_TRUE(decodeBmpWithPil(dir, "PIC.BMP", decoded)) << c.label << ": " << decoded;
+        EXPECT_TRUE(decoded == scaledRgb(c.picture)) << c.label << ": PIL reads other pixels";
     }
 }
 

@@ -40,6 +40,21 @@ protected:
         const auto b = encodeConfiguration(builtInConfiguration());
         return std::string(b.begin(), b.end());
     }
+    // Saving the options into the folder it is given, as every writer's
+    // test tries it.
+    static WriterCase configurationWriter()
+    {
+        WriterCase writer;
+        writer.name = "LEditor.cfg";
+        writer.write = [](const std::filesystem::path& folder) {
+            setEditorFileFolder(folder.string() + "/");
+            return saveConfiguration();
+        };
+        writer.expectWritten = [](const std::filesystem::path& path) {
+            EXPECT_EQ(fileBytes(path), builtInBytes());
+        };
+        return writer;
+    }
 };
 
 TEST_F(ConfigurationTest, FirstSaveWritesTheBuiltInRecord)
@@ -151,6 +166,24 @@ TEST_F(ConfigurationTest, RecordsThatAreNotWholeGiveTheBuiltInValues)
     }
 }
 
+TEST_F(ConfigurationTest, AFileThatCannotBeReadIsKeptNotTakenForAShortOne)
+{
+    // Reading this file fails with an input/output error at its first byte;
+    // read as a short file it would be one of another version, and deleted.
+    std::filesystem::create_symlink("/proc/self/mem", folder.file("LEditor.cfg"));
+    EXPECT_EQ(loadConfiguration(), 1) << "a file was found";
+    EXPECT_EQ(editorConfiguration, builtInConfiguration());
+    EXPECT_TRUE(std::filesystem::is_symlink(folder.file("LEditor.cfg")));
+
+    // A folder at the name is no file at all.
+    resetConfiguration();
+    std::filesystem::remove(folder.file("LEditor.cfg"));
+    std::filesystem::create_directory(folder.file("LEditor.cfg"));
+    EXPECT_EQ(loadConfiguration(), 0);
+    EXPECT_EQ(editorConfiguration, builtInConfiguration());
+    EXPECT_TRUE(std::filesystem::is_directory(folder.file("LEditor.cfg")));
+}
+
 TEST_F(ConfigurationTest, EachFieldIsBroughtIntoItsRange)
 {
     struct Case {
@@ -248,26 +281,18 @@ TEST_F(ConfigurationTest, AFailedSaveLeavesTheEarlierFile)
 
 TEST_F(ConfigurationTest, ALinkAtTheFileIsReplacedAndItsTargetKept)
 {
-    folder.write("target", "keep me");
-    std::filesystem::create_symlink("target", folder.path() / "LEditor.cfg");
-    ASSERT_TRUE(saveConfiguration());
-    EXPECT_FALSE(std::filesystem::is_symlink(folder.path() / "LEditor.cfg"));
-    EXPECT_EQ(stored(), builtInBytes());
-    EXPECT_EQ(folder.read("target"), "keep me");
+    expectLinksAtTheNameReplaced(configurationWriter(), folder.path());
 }
 
 TEST_F(ConfigurationTest, AFullDiskLeavesTheEarlierFile)
 {
-    SmallTmpfs disk(64 * 1024);
-    if (!disk.mounted())
-        GTEST_SKIP() << "needs root and a tmpfs mount";
-    setEditorFileFolder(disk.path().string() + "/");
-    std::ofstream(disk.path() / "LEditor.cfg", std::ios::binary) << builtInBytes();
-    disk.fill();
+    WriterCase writer = configurationWriter();
+    writer.earlier = builtInBytes();
+    writer.diskBytes = 64 * 1024;
+    writer.roomBytes = 0;
     editorConfiguration.tabWidth = 7;
-    EXPECT_FALSE(saveConfiguration());
-    EXPECT_EQ(fileBytes(disk.path() / "LEditor.cfg"), builtInBytes());
-    EXPECT_EQ(folderNames(disk.path()), (std::vector<std::string>{"LEditor.cfg", "filler"}));
+    expectAFullDiskKeepsTheEarlierFile(writer);
+    setEditorFileFolder(folder.slashed());
 }
 
 TEST_F(ConfigurationTest, KitTakesTheOptionsThatAreItsOwn)

@@ -460,30 +460,36 @@ TEST_F(DocumentTest, AFailedSaveKeepsTheFileOnDiskWholeAndTheTextInTheWindow)
 
 TEST_F(DocumentTest, SaveOntoAFullDiskKeepsTheFileAndALaterSaveWritesAll)
 {
-    SmallTmpfs disk(256 * 1024);
-    if (!disk.mounted())
-        GTEST_SKIP() << "needs root and a tmpfs mount";
-    const std::string earlier = worldText(20480, "SPHERE");
-    std::ofstream(disk.path() / "scene.wld", std::ios::binary) << earlier;
-    disk.fill(8 * 1024);
-    ASSERT_TRUE(start({(disk.path() / "scene.wld").string()}));
-    KitWindow* d = documents().at(0);
+    // The document scene.wld opened, its text replaced by a longer one,
+    // saved: as every writer's test tries it.
     const std::string typed = worldText(60000, "BOX", "\n");
     const std::string changed = dos::toDosText(typed);
-    sendWindowMessage(d, SETTEXT, reinterpret_cast<long>(typed.c_str()), 0);
-    d->textChanged = true;
-
-    keys({ENTER});
-    EXPECT_FALSE(saveDocument(d, false));
-    EXPECT_TRUE(term.sawOnScreen("No space left on device"));
-    EXPECT_EQ(fileBytes(disk.path() / "scene.wld"), earlier);
-    EXPECT_EQ(folderNames(disk.path()), (std::vector<std::string>{"filler", "scene.wld"}));
-    EXPECT_TRUE(d->textChanged);
-
-    fs::remove(disk.path() / "filler");
-    ASSERT_TRUE(saveDocument(d, false));
-    EXPECT_EQ(fileBytes(disk.path() / "scene.wld"), changed);
-    EXPECT_FALSE(d->textChanged);
+    KitWindow* d = nullptr;
+    WriterCase writer;
+    writer.name = "scene.wld";
+    writer.earlier = worldText(20480, "SPHERE");
+    writer.write = [&](const fs::path& disk) {
+        if (!start({(disk / "scene.wld").string()}))
+            return false;
+        d = documents().at(0);
+        sendWindowMessage(d, SETTEXT, reinterpret_cast<long>(typed.c_str()), 0);
+        d->textChanged = true;
+        keys({ENTER});
+        return saveDocument(d, false);
+    };
+    writer.expectFailureSaid = [&] {
+        ASSERT_NE(d, nullptr);
+        EXPECT_TRUE(term.sawOnScreen("No space left on device"));
+        EXPECT_TRUE(d->textChanged);
+    };
+    writer.afterFullDisk = [&](const fs::path& disk) {
+        ASSERT_NE(d, nullptr);
+        fs::remove(disk / "filler");
+        ASSERT_TRUE(saveDocument(d, false));
+        EXPECT_EQ(fileBytes(disk / "scene.wld"), changed);
+        EXPECT_FALSE(d->textChanged);
+    };
+    expectAFullDiskKeepsTheEarlierFile(writer);
 }
 
 TEST_F(DocumentTest, SaveAsIntoAReadOnlyFolderIsReported)

@@ -14,7 +14,37 @@ namespace {
 
 namespace fs = std::filesystem;
 
-using PrintingTest = EditorTest;
+class PrintingTest : public EditorTest {
+protected:
+    // Printing `text` to Lpt1 from the folder it is given, as every
+    // writer's test tries it, with `answers` for the questions it asks; the
+    // editor starts at the first print.
+    WriterCase spoolWriter(const std::string& text, std::vector<int> answers)
+    {
+        WriterCase writer;
+        writer.name = "Lpt1.PRN";
+        writer.write = [this, text, answers](const fs::path& folder) {
+            const fs::path previous = fs::current_path();
+            fs::current_path(folder);
+            if (!app && !start())
+                return false;
+            KitWindow* doc = newDocument(app);
+            sendWindowMessage(doc, SETTEXT, reinterpret_cast<long>(text.c_str()), 0);
+            setPrinterPortName(editorConfiguration, "Lpt1");
+            term.screensSeen.clear();
+            for (int key : answers)
+                keys({key});
+            printDocument(doc);
+            fs::current_path(previous);
+            return !term.sawOnScreen("Cannot");
+        };
+        writer.expectFailureSaid = [this] {
+            EXPECT_TRUE(term.sawOnScreen("Cannot write the printer file"));
+        };
+        writer.earlier = "the earlier spool file";
+        return writer;
+    }
+};
 
 // One page of a spool file: its leading line feeds and its lines.
 struct Page {
@@ -196,17 +226,9 @@ TEST_F(PrintingTest, ASpoolFileThatIsNoPlainFileIsNotOpened)
 
 TEST_F(PrintingTest, ALinkAtTheSpoolFileIsReplacedAndItsTargetKept)
 {
-    folder.write("target.txt", "keep me");
-    fs::create_symlink(folder.path() / "target.txt", folder.path() / "Lpt1.PRN");
-    ASSERT_TRUE(start());
-    KitWindow* doc = newDocument(app);
-    sendWindowMessage(doc, SETTEXT, reinterpret_cast<long>("SPHERE"), 0);
-    setPrinterPortName(editorConfiguration, "Lpt1");
-    keys({'n'});
-    printDocument(doc);
-    EXPECT_FALSE(fs::is_symlink(folder.path() / "Lpt1.PRN"));
-    EXPECT_EQ(folder.read("Lpt1.PRN"), "      SPHERE");
-    EXPECT_EQ(folder.read("target.txt"), "keep me");
+    WriterCase writer = spoolWriter("SPHERE", {'n'});
+    writer.expectWritten = [](const fs::path& path) { EXPECT_EQ(fileBytes(path), "      SPHERE"); };
+    expectLinksAtTheNameReplaced(writer, folder.path());
 }
 
 // The editor with a document whose spool file takes several blocks, and
@@ -251,20 +273,13 @@ TEST_F(LongPrintTest, AFailedWriteLeavesTheEarlierSpoolFile)
 
 TEST_F(LongPrintTest, PrintingOntoAFullDiskLeavesTheEarlierSpoolFile)
 {
-    SmallTmpfs disk(256 * 1024);
-    if (!disk.mounted())
-        GTEST_SKIP() << "needs root and a tmpfs mount";
-    fs::current_path(disk.path());
-    std::ofstream("Lpt1.PRN") << "the earlier spool file";
-    disk.fill(4096);
-    KitWindow* doc = startWithALongDocument();
-    ASSERT_TRUE(doc);
-    keys({'n', ENTER});
-    printDocument(doc);
-    EXPECT_TRUE(term.sawOnScreen("Cannot write the printer file"));
-    EXPECT_EQ(fileBytes("Lpt1.PRN"), "the earlier spool file");
-    EXPECT_EQ(folderNames("."), (std::vector<std::string>{"Lpt1.PRN", "filler"}));
-    fs::current_path(folder.path());
+    std::string longText;
+    for (int i = 0; i < 6; ++i)
+        longText += sampleText();
+    // No form feed at the end, and the message of the failure seen.
+    WriterCase writer = spoolWriter(longText, {'n', ENTER});
+    writer.roomBytes = 4096;
+    expectAFullDiskKeepsTheEarlierFile(writer);
 }
 
 TEST_F(PrintingTest, PrinterPortNamesAreFoundIgnoringCase)

@@ -3,6 +3,7 @@
 
 #include "gfx/drawing.h"
 #include "gfx/svga.h"
+#include "platform/core/dos_file.h"
 #include "screen_support.h"
 
 #include <gtest/gtest.h>
@@ -416,7 +417,7 @@ TEST_F(Drawing, ScreenFileRoundTrip)
             putPixel(static_cast<int16_t>(x), static_cast<int16_t>(y), static_cast<int16_t>(x ^ y));
     std::string path = LUMO_BINARY_DIR "/screen_file_test.scr";
     ASSERT_EQ(saveScreenFile(255, 230, path.c_str()), 0);
-    std::FILE* file = std::fopen(path.c_str(), "rb");
+    std::FILE* file = dos::openFile(path.c_str(), "rb");
     ASSERT_NE(file, nullptr);
     std::vector<uint8_t> bytes(255 * 230 + 10);
     size_t size = std::fread(bytes.data(), 1, bytes.size(), file);
@@ -443,16 +444,16 @@ TEST_F(Drawing, ScreenFileRefusals)
     EXPECT_EQ(saveScreenFile(256, 10, path.c_str()), 6);
     EXPECT_EQ(saveScreenFile(10, 300, path.c_str()), 6);
     EXPECT_EQ(saveScreenFile(-1, 10, path.c_str()), 6);
-    EXPECT_EQ(std::fopen(path.c_str(), "rb"), nullptr); // nothing was created
+    EXPECT_EQ(dos::openFile(path.c_str(), "rb"), nullptr); // nothing was created
     EXPECT_EQ(saveScreenFile(10, 10, "/nonexistent-folder/x.scr"), 1);
 
     int16_t w, h;
     EXPECT_EQ(loadScreenFile(w, h, "/nonexistent-folder/x.scr"), 1);
-    std::FILE* file = std::fopen(path.c_str(), "wb");
+    std::FILE* file = dos::openFile(path.c_str(), "wb");
     std::fputc(10, file);
     std::fclose(file);
     EXPECT_EQ(loadScreenFile(w, h, path.c_str()), 3); // header cut short
-    file = std::fopen(path.c_str(), "wb");
+    file = dos::openFile(path.c_str(), "wb");
     std::fputc(10, file);
     std::fputc(10, file);
     std::fputs("short", file);
@@ -465,7 +466,7 @@ TEST(DrawingSmallScreen, ScreenFileLargerThanTheScreenIsRefused)
     screen_test::useScreen(CHIP_VESA, 0x10D); // 320 x 200
     std::string path = LUMO_BINARY_DIR "/screen_file_large.scr";
     EXPECT_EQ(saveScreenFile(250, 201, path.c_str()), 6);
-    std::FILE* file = std::fopen(path.c_str(), "wb");
+    std::FILE* file = dos::openFile(path.c_str(), "wb");
     std::fputc(250, file);
     std::fputc(250, file);
     std::vector<char> rows(250 * 250, 1);

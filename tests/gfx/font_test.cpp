@@ -7,12 +7,16 @@
 #include "screen_support.h"
 
 #include <gtest/gtest.h>
+#include <png.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <deque>
+#include <map>
 #include <set>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -225,6 +229,45 @@ TEST_F(Font, ScreenshotOfPatternAndGlyphs)
     drawText(10, 220, "Compile successful.  File Compile Options Move Render", 255);
     std::string path = LUMO_BINARY_DIR "/font_screenshot.png", error;
     ASSERT_TRUE(host::saveScreenshot(path, error)) << error;
+
+    // libpng reads the screenshot back: it is the screen, each palette index
+    // one colour everywhere, the DAC's 6-bit components widened to 8 bits.
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    ASSERT_TRUE(png_image_begin_read_from_file(&image, path.c_str())) << image.message;
+    image.format = PNG_FORMAT_RGB;
+    ASSERT_EQ(image.width, 640u);
+    ASSERT_EQ(image.height, 480u);
+    std::vector<uint8_t> rgb(PNG_IMAGE_SIZE(image));
+    ASSERT_TRUE(png_image_finish_read(&image, nullptr, rgb.data(), 0, nullptr)) << image.message;
+    using Rgb = std::array<int, 3>;
+    std::map<uint8_t, Rgb> colourOf;
+    for (int y = 0; y < 480; ++y) {
+        for (int x = 0; x < 640; ++x) {
+            const uint8_t* p = &rgb[3 * (size_t(y) * 640 + x)];
+            const Rgb colour{p[0], p[1], p[2]};
+            auto [entry, first] = colourOf.emplace(at(x, y), colour);
+            ASSERT_EQ(entry->second, colour)
+                << "index " << int(at(x, y)) << " at " << x << ", " << y;
+        }
+    }
+    const struct {
+        int x, y;
+        uint8_t index;
+        Rgb colour;
+    } places[] = {
+        {0, 60, 255, {255, 255, 255}},                                 // the frame
+        {200, 380, 254, {195, 195, 195}},                              // the filled circle
+        {635, 5, 63, {255, 0, 0}},                                     // the brightest of each ramp
+        {635, 25, 127, {0, 255, 0}},      {635, 45, 191, {0, 0, 255}}, // and the hexagon
+        {380, 360, 191, {0, 0, 255}},     {5, 5, 0, {0, 0, 0}},
+    };
+    for (const auto& place : places) {
+        EXPECT_EQ(at(place.x, place.y), place.index) << place.x << ", " << place.y;
+        EXPECT_EQ(colourOf[place.index], place.colour) << "index " << int(place.index);
+    }
+    // The glyphs are there: white pixels in the rows of text.
+    EXPECT_GT(pixelsOf(255, 10, 80, 630, 230).size(), 1000u);
 }
 
 } // namespace

@@ -27,6 +27,7 @@ protected:
     }
     void TearDown() override { dos::resetSafeFileFaults(); }
 
+public:
     // What the screen file of the area holds, built from the pixels drawn.
     static std::string expectedBytes()
     {
@@ -37,6 +38,7 @@ protected:
         return bytes;
     }
 
+protected:
     static int16_t save(const std::string& path)
     {
         return saveScreenFile(WIDTH, HEIGHT, path.c_str());
@@ -80,27 +82,31 @@ TEST_F(ScreenFileTest, TheNameIsLookedUpAsADosName)
     EXPECT_TRUE(fs::is_empty(folder.path() / "DIR.SCR"));
 }
 
+// saveScreenFile as every writer's test tries it; 6 is its write error.
+WriterCase screenFileWriter()
+{
+    WriterCase writer;
+    writer.name = "SHOT.SCR";
+    writer.write = [](const fs::path& folder) {
+        const int16_t result = saveScreenFile(WIDTH, HEIGHT, (folder / "SHOT.SCR").c_str());
+        EXPECT_TRUE(result == 0 || result == 6) << result;
+        return result == 0;
+    };
+    writer.expectWritten = [](const fs::path& path) {
+        EXPECT_EQ(fileBytes(path), ScreenFileTest::expectedBytes());
+    };
+    writer.earlier = "an earlier screen";
+    return writer;
+}
+
 TEST_F(ScreenFileTest, ALinkAtTheNameIsReplacedAndItsTargetKept)
 {
-    folder.write("target", "keep me");
-    fs::create_symlink("target", folder.path() / "SHOT.SCR");
-    ASSERT_EQ(save(folder.file("SHOT.SCR")), 0);
-    EXPECT_FALSE(fs::is_symlink(folder.path() / "SHOT.SCR"));
-    EXPECT_EQ(folder.read("SHOT.SCR"), expectedBytes());
-    EXPECT_EQ(folder.read("target"), "keep me");
+    expectLinksAtTheNameReplaced(screenFileWriter(), folder.path());
 }
 
 TEST_F(ScreenFileTest, AFullDiskLeavesTheEarlierFile)
 {
-    SmallTmpfs disk(256 * 1024);
-    if (!disk.mounted())
-        GTEST_SKIP() << "needs root and a tmpfs mount";
-    const fs::path path = disk.path() / "SHOT.SCR";
-    std::ofstream(path, std::ios::binary) << "an earlier screen";
-    disk.fill(8 * 1024);
-    EXPECT_EQ(save(path.string()), 6);
-    EXPECT_EQ(fileBytes(path), "an earlier screen");
-    EXPECT_EQ(folderNames(disk.path()), (std::vector<std::string>{"SHOT.SCR", "filler"}));
+    expectAFullDiskKeepsTheEarlierFile(screenFileWriter());
 }
 
 } // namespace

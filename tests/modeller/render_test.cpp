@@ -289,46 +289,59 @@ TEST(Render, ALightOnAPlaneRendersWithEveryRendererAndLumoQuitsNormally)
     }
 }
 
+// LUMO rendering the sphere world into "pic.bin" of the folder it is given
+// (the session's or one inside it), as every writer's test tries it. The
+// render answers whether a whole picture is there afterwards; an error box,
+// closed with Enter, is kept as the screenshot "error_box".
+WriterCase renderWriter(LumoSession& session, bool errorBox)
+{
+    WriterCase writer;
+    writer.name = "pic.bin";
+    writer.write = [&session, errorBox](const std::filesystem::path& folder) {
+        const std::string inside = std::filesystem::relative(folder, session.dir).string();
+        const std::string name = inside == "." ? "pic" : inside + "/pic";
+        ScriptBuilder script;
+        script.park().compile().shot("compiled");
+        script.renderDialog(Choice().named(name)).closeRender();
+        if (errorBox)
+            script.shot("error_box").keys("Enter");
+        script.park().shot("after");
+        LumoRun run = session.run(script.quit());
+        EXPECT_EQ(run.status, 0) << run.errors;
+        PictureFile p;
+        return p.load((folder / "pic.bin").string()) && p.rows == 100;
+    };
+    writer.expectWritten = [](const std::filesystem::path& path) {
+        PictureFile p;
+        ASSERT_TRUE(p.load(path.string()));
+        EXPECT_EQ(p.rows, 100);
+        expectSphere(p, "pic.bin");
+    };
+    writer.expectFailureSaid = [&session] {
+        Screenshot box = session.shot("error_box");
+        EXPECT_GT(box.count(RED, 0, 190, 639, 290), 300);
+        EXPECT_GT(box.count(WHITE, 60, 200, 600, 230), 50);
+        EXPECT_EQ(session.shot("compiled").differences(session.shot("after"), 0, 0, 639, 479), 0);
+    };
+    writer.earlier = "an earlier picture";
+    return writer;
+}
+
 TEST(Render, ARenderOntoAFullDiskLeavesTheEarlierPictureAndSaysSo)
 {
     LumoSession session("render_full_disk");
     session.write("WORLD.WLD", SPHERE_WORLD);
-    SmallTmpfs disk(256 * 1024, session.path("disk"));
-    if (!disk.mounted())
-        GTEST_SKIP() << "needs root and a tmpfs mount";
-    session.write("disk/pic.bin", "an earlier picture");
-    disk.fill(4096);
-    ScriptBuilder script;
-    script.park().compile().shot("compiled");
-    script.renderDialog(Choice().named("disk/pic")).closeRender().shot("error_box").keys("Enter");
-    script.park().shot("after");
-    LumoRun run = session.run(script.quit());
-    EXPECT_EQ(run.status, 0) << run.errors;
-    EXPECT_EQ(session.read("disk/pic.bin"), "an earlier picture");
-    EXPECT_EQ(folderNames(disk.path()), (std::vector<std::string>{"filler", "pic.bin"}));
-    Screenshot box = session.shot("error_box");
-    EXPECT_GT(box.count(RED, 0, 190, 639, 290), 300);
-    EXPECT_GT(box.count(WHITE, 60, 200, 600, 230), 50);
-    EXPECT_EQ(session.shot("compiled").differences(session.shot("after"), 0, 0, 639, 479), 0);
+    WriterCase writer = renderWriter(session, true);
+    writer.diskFolder = session.path("disk");
+    writer.roomBytes = 4096;
+    expectAFullDiskKeepsTheEarlierFile(writer);
 }
 
 TEST(Render, ALinkAtThePictureNameIsReplacedAndItsTargetKept)
 {
     LumoSession session("render_link");
     session.write("WORLD.WLD", SPHERE_WORLD);
-    session.write("target", "keep me");
-    std::filesystem::create_symlink("target", session.path("out.bin"));
-    ScriptBuilder script;
-    script.park().compile();
-    script.renderDialog(Choice().named("out")).closeRender();
-    LumoRun run = session.run(script.quit());
-    EXPECT_EQ(run.status, 0) << run.errors;
-    EXPECT_FALSE(std::filesystem::is_symlink(session.path("out.bin")));
-    PictureFile p;
-    ASSERT_TRUE(p.load(session.path("out.bin")));
-    EXPECT_EQ(p.rows, 100);
-    expectSphere(p, "out.bin");
-    EXPECT_EQ(session.read("target"), "keep me");
+    expectLinksAtTheNameReplaced(renderWriter(session, false), session.dir);
 }
 
 } // namespace

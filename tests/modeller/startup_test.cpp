@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "platform/core/host_settings.h"
 #include "tests/support/child_process.h"
 
 namespace {
@@ -126,9 +127,7 @@ std::vector<std::string> unreachableDisplay(const std::string& display, const st
     return {"-u", "WAYLAND_DISPLAY", "-u", "XDG_RUNTIME_DIR", "-u", "SDL_VIDEODRIVER",
             "DISPLAY=" + display,
             // SDL's own libraries keep memory until exit; that is not ours.
-            "ASAN_OPTIONS=" +
-                std::string(std::getenv("ASAN_OPTIONS") ? std::getenv("ASAN_OPTIONS") : "") +
-                ":detect_leaks=0",
+            "ASAN_OPTIONS=" + host::environment("ASAN_OPTIONS").value_or("") + ":detect_leaks=0",
             "LUMO_DISPLAY=window", "LUMO_SCRIPT=" + script, "sh", "-c", "exec \"$0\" \"$@\" 2>&1"};
 }
 

@@ -4,6 +4,7 @@
 // are missing.
 
 #include "lumo_session.h"
+#include "platform/core/host_settings.h"
 
 #include <cstdlib>
 #include <sys/wait.h>
@@ -13,8 +14,7 @@ namespace {
 
 bool onPath(const std::string& program)
 {
-    const char* path = std::getenv("PATH");
-    std::string dirs = path ? path : "/usr/bin:/bin";
+    const std::string dirs = host::environment("PATH").value_or("/usr/bin:/bin");
     size_t start = 0;
     while (start <= dirs.size()) {
         size_t end = dirs.find(':', start);

@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace fs = std::filesystem;
@@ -69,6 +70,44 @@ TEST_F(DosFileTest, DosTextDropsCarriageReturnsAndStopsAtCtrlZ)
     EXPECT_FALSE(dos::readTextFile("Scenes", text, error)); // a folder is not a file
 }
 
+TEST_F(DosFileTest, OpensOnlyRegularFilesAndReportsReadErrors)
+{
+    std::FILE* file = dos::openRegularFile("SCENES\\SCENE.WLD");
+    ASSERT_NE(file, nullptr);
+    char first[7] = {};
+    EXPECT_EQ(std::fread(first, 1, 6, file), 6u);
+    EXPECT_STREQ(first, "SPHERE");
+    std::fclose(file);
+
+    ASSERT_EQ(::mkfifo("pipe", 0600), 0);
+    for (const char* name : {"Scenes", "pipe", "nothere.bin", "/dev/null"})
+        EXPECT_EQ(dos::openRegularFile(name), nullptr) << name;
+
+    // Reading this file fails with an input/output error at its first byte:
+    // the stream says so, and it is not the end of the file.
+    fs::create_symlink("/proc/self/mem", "bad.bin");
+    file = dos::openRegularFile("BAD.BIN");
+    ASSERT_NE(file, nullptr);
+    EXPECT_EQ(std::fread(first, 1, 4, file), 0u);
+    EXPECT_TRUE(std::ferror(file));
+    EXPECT_FALSE(std::feof(file));
+    std::fclose(file);
+}
+
+TEST_F(DosFileTest, SeeksBeyondTwoGigabytes)
+{
+    std::FILE* file = dos::openRegularFile("Scenes/scene.wld");
+    ASSERT_NE(file, nullptr);
+    const int64_t far = int64_t{5} << 30;
+    EXPECT_TRUE(dos::seekFile(file, far));
+    EXPECT_EQ(dos::filePosition(file), far);
+    EXPECT_FALSE(dos::seekFile(file, -1));
+    EXPECT_TRUE(dos::seekFile(file, 2));
+    EXPECT_EQ(dos::filePosition(file), 2);
+    EXPECT_EQ(std::fgetc(file), 'H');
+    std::fclose(file);
+}
+
 TEST(DosText, TheFirstLineEndDecidesHowTextIsWrittenBack)
 {
     struct Case {
@@ -98,4 +137,6 @@ TEST(DosNames, BaseNameAndExtensions)
     EXPECT_EQ(dos::replaceExtension("a\\b.c\\PIC.BIN", ".GIF"), "a\\b.c\\PIC.GIF");
     EXPECT_TRUE(dos::hasExtension("pic.ray"));
     EXPECT_FALSE(dos::hasExtension("a.b/pic"));
+    EXPECT_TRUE(dos::sameNameIgnoringCase("Lpt1", "LPT1"));
+    EXPECT_FALSE(dos::sameNameIgnoringCase("Lpt1", "LPT"));
 }

@@ -16,8 +16,7 @@ class ThreadsSetting {
 public:
     explicit ThreadsSetting(const std::optional<std::string>& value)
     {
-        if (const char* old = std::getenv("LUMO_THREADS"))
-            saved = old;
+        saved = host::environment("LUMO_THREADS");
         if (value)
             ::setenv("LUMO_THREADS", value->c_str(), 1);
         else

@@ -125,19 +125,33 @@ TEST_F(SafeFileTest, TheFailedStepIsTold)
     EXPECT_EQ(folderNames(folder.path()), std::vector<std::string>{"DIR.BIN"});
 }
 
+// The safe writer itself, as every writer's test tries it.
+WriterCase wholeFileWriter(const std::string& name, std::string bytes)
+{
+    WriterCase writer;
+    writer.name = name;
+    writer.write = [name, bytes](const fs::path& folder) {
+        int error = 0;
+        const bool written =
+            dos::writeWholeFile((folder / name).string(), bytes, error, dos::NameKind::Host);
+        EXPECT_EQ(error, written ? 0 : ENOSPC);
+        return written;
+    };
+    writer.expectWritten = [bytes](const fs::path& path) { EXPECT_EQ(fileBytes(path), bytes); };
+    return writer;
+}
+
 TEST_F(SafeFileTest, ALinkAtTheNameIsReplacedAndItsTargetKept)
 {
+    expectLinksAtTheNameReplaced(wholeFileWriter("LINK.BIN", "new"), folder.path());
+    // A DOS name finds the link too.
     folder.write("target", "keep me");
-    fs::create_symlink("target", "LINK.BIN");
-    fs::create_symlink(folder.file("nowhere/dangling"), "DANGLING.BIN");
-    for (const char* name : {"LINK.BIN", "DANGLING.BIN"}) {
-        int error = 0;
-        ASSERT_TRUE(dos::writeWholeFile(name, "new", error)) << name << ": " << error;
-        EXPECT_FALSE(fs::is_symlink(name)) << name;
-        EXPECT_EQ(folder.read(name), "new") << name;
-    }
+    fs::create_symlink("target", "DOSLINK.BIN");
+    int error = 0;
+    ASSERT_TRUE(dos::writeWholeFile("doslink.bin", "new", error)) << error;
+    EXPECT_FALSE(fs::is_symlink("DOSLINK.BIN"));
+    EXPECT_EQ(folder.read("DOSLINK.BIN"), "new");
     EXPECT_EQ(folder.read("target"), "keep me");
-    EXPECT_FALSE(fs::exists("nowhere"));
 }
 
 TEST_F(SafeFileTest, ADeviceIsWrittenAsItIs)
@@ -155,10 +169,10 @@ TEST_F(SafeFileTest, TheFileIsReadAndWrittenAtAnyPlace)
     ASSERT_TRUE(file.open("RANDOM.BIN"));
     std::FILE* f = file.file();
     std::fputs("0123456789", f);
-    ASSERT_EQ(fseeko(f, 2, SEEK_SET), 0);
+    ASSERT_TRUE(dos::seekFile(f, 2));
     std::fputs("ab", f);
     ASSERT_EQ(std::fflush(f), 0);
-    ASSERT_EQ(fseeko(f, 1, SEEK_SET), 0);
+    ASSERT_TRUE(dos::seekFile(f, 1));
     char back[4] = {};
     ASSERT_EQ(std::fread(back, 1, 3, f), 3u);
     EXPECT_STREQ(back, "1ab");
@@ -191,12 +205,17 @@ TEST_F(SafeFileTest, AProgramEndingThroughExitLeavesNoTemporaryFile)
     const pid_t child = ::fork();
     if (child == 0) {
         static dos::SafeFile file; // never committed, never destroyed before exit
-        if (file.open("HALF.BIN"))
-            std::fputs("half", file.file());
+        if (!file.open("HALF.BIN") || std::fputs("half", file.file()) < 0)
+            ::_exit(2);
+        // The temporary file is there until the exit handlers run.
+        if (folderNames(folder.path()).size() != 1)
+            ::_exit(3);
         std::exit(0);
     }
     int status = 0;
     ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "2: the file was not written, 3: no temporary file";
     EXPECT_TRUE(folderNames(folder.path()).empty());
 }
 
@@ -218,21 +237,17 @@ TEST_F(SafeFileTest, AForkedChildLeavesItsParentsFilesAlone)
 
 TEST(SafeFileDisk, AFullDiskLeavesTheEarlierFile)
 {
-    SmallTmpfs disk(64 * 1024);
-    if (!disk.mounted())
-        GTEST_SKIP() << "needs root and a tmpfs mount";
-    const fs::path name = disk.path() / "OUT.BIN";
-    const std::string earlier = largeBytes(20000, 'A');
-    std::ofstream(name, std::ios::binary) << earlier;
-    int error = 0;
-    EXPECT_FALSE(dos::writeWholeFile(name.string(), largeBytes(60000), error, dos::NameKind::Host));
-    EXPECT_EQ(error, ENOSPC);
-    EXPECT_EQ(fileBytes(name), earlier);
-    EXPECT_EQ(folderNames(disk.path()), std::vector<std::string>{"OUT.BIN"});
+    WriterCase writer = wholeFileWriter("OUT.BIN", largeBytes(60000));
+    writer.earlier = largeBytes(20000, 'A');
+    writer.diskBytes = 64 * 1024;
+    writer.roomBytes = std::nullopt; // the new file alone is too large
     // Once there is room again the whole file is written.
-    fs::remove(name);
-    ASSERT_TRUE(dos::writeWholeFile(name.string(), largeBytes(60000), error, dos::NameKind::Host));
-    EXPECT_EQ(fileBytes(name), largeBytes(60000));
+    writer.afterFullDisk = [&](const fs::path& disk) {
+        fs::remove(disk / "OUT.BIN");
+        EXPECT_TRUE(writer.write(disk));
+        EXPECT_EQ(fileBytes(disk / "OUT.BIN"), largeBytes(60000));
+    };
+    expectAFullDiskKeepsTheEarlierFile(writer);
 }
 
 TEST_F(SafeFileTest, TheReaderTellsWhyAFileCannotBeRead)

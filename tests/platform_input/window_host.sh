@@ -19,7 +19,7 @@
 #       a render was writing its picture just before, K the temporary files
 #       left afterwards, P 1 when a picture file of the render is there.
 #
-# Every wait is bounded.
+# Every wait is bounded; what a click should show is polled for, up to a bound.
 set -u
 mode=$1
 shift
@@ -54,15 +54,12 @@ stop_x() {
 }
 trap stop_x EXIT
 
+source "$(dirname "$0")/../support/window_screen.sh"
+
 # The program's window, waited for at most 20 s.
 window_of() { timeout 20 xdotool search --sync --name "^$1\$" 2> /dev/null | head -1; }
 
-# Pixels of colour $2 in the rectangle W x H + X + Y ($3) of window $1.
-count_colour() {
-    import -window "$1" shot.png 2> /dev/null || { echo 0; return; }
-    convert shot.png -crop "$3" +repage -fill black +opaque "$2" -fill white -opaque "$2" \
-        -format '%[fx:int(mean*w*h+0.5)]' info: 2> /dev/null || echo 0
-}
+# Lets the pointer rest where it is before the next event.
 settle() { sleep 0.3; }
 random_delay() { printf '0.%03d' $((RANDOM % 1000)); }
 
@@ -85,34 +82,33 @@ clicks() {
     settle
     for round in $(seq 7); do
         # The File title, clicked in the same breath as the motion onto it.
+        # The File menu shows white below its title.
         xdotool mousemove_relative -- -300 -288 click 1
-        settle
-        if [ "$(count_colour "$wid" white 34x50+5+28)" -gt 100 ]; then
+        if screen_shows "$wid" white 34x50+5+28 -gt 100; then
             echo "title $round acted"
         else
             echo "title $round lost"
         fi
         xdotool key Escape
-        settle
-        # The Compile title, clicked once the pointer rests on it.
+        screen_shows "$wid" white 34x50+5+28 -lt 100
+        # The Compile title, clicked once the pointer rests on it; the
+        # message's OK button is grey.
         xdotool mousemove_relative -- 40 0
         settle
         xdotool click 1
-        sleep 0.6
-        if [ "$(count_colour "$wid" '#C3C3C3' 52x19+294+249)" -gt 300 ]; then
+        if screen_shows "$wid" '#C3C3C3' 52x19+294+249 -gt 300; then
             echo "compile $round acted"
         else
             echo "compile $round lost"
         fi
         # OK of the message, clicked in the same breath as the motion.
         xdotool mousemove_relative -- 260 246 click 1
-        settle
-        if [ "$(count_colour "$wid" '#C3C3C3' 52x19+294+249)" -lt 50 ]; then
+        if screen_shows "$wid" '#C3C3C3' 52x19+294+249 -lt 50; then
             echo "ok $round acted"
         else
             echo "ok $round lost"
             xdotool key Return
-            settle
+            screen_shows "$wid" '#C3C3C3' 52x19+294+249 -lt 50
         fi
         # Back to the resting place.
         xdotool mousemove_relative -- 0 42

@@ -5,6 +5,7 @@
 // missing. Also, without a window: a script that cannot be read is refused
 // at start.
 
+#include "platform/core/host_settings.h"
 #include "tests/support/child_process.h"
 #include "tests/support/temp_folder.h"
 
@@ -20,8 +21,7 @@ namespace {
 
 bool onPath(const std::string& program)
 {
-    const char* path = std::getenv("PATH");
-    std::stringstream dirs(path ? path : "/usr/bin:/bin");
+    std::stringstream dirs(host::environment("PATH").value_or("/usr/bin:/bin"));
     std::string dir;
     while (std::getline(dirs, dir, ':'))
         if (::access((dir + "/" + program).c_str(), X_OK) == 0)

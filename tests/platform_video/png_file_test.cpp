@@ -2,6 +2,7 @@
 // no temporary file is left; a link at the name is replaced.
 
 #include <gtest/gtest.h>
+#include <memory>
 #include <png.h>
 
 #include "platform/video/scan_out.h"
@@ -64,30 +65,36 @@ TEST_F(PngFileTest, AFailedWriteLeavesTheEarlierScreenshot)
     }
 }
 
+// writePng as every writer's test tries it.
+WriterCase pngWriter(const pc::Frame& frame)
+{
+    auto error = std::make_shared<std::string>();
+    auto path = std::make_shared<std::string>();
+    WriterCase writer;
+    writer.name = "shot.png";
+    writer.write = [&frame, error, path](const fs::path& folder) {
+        *path = (folder / "shot.png").string();
+        error->clear();
+        return pc::writePng(*path, frame, *error);
+    };
+    writer.expectWritten = [&frame](const fs::path& file) {
+        EXPECT_EQ(decode(file.string()), frame.rgb);
+    };
+    writer.expectFailureSaid = [error, path] {
+        EXPECT_EQ(error->rfind("cannot write " + *path, 0), 0u) << *error;
+    };
+    writer.earlier = "an earlier screenshot";
+    return writer;
+}
+
 TEST_F(PngFileTest, ALinkAtTheNameIsReplacedAndItsTargetKept)
 {
-    folder.write("target", "keep me");
-    fs::create_symlink("target", folder.path() / "shot.png");
-    std::string error;
-    ASSERT_TRUE(pc::writePng(folder.file("shot.png"), frame, error)) << error;
-    EXPECT_FALSE(fs::is_symlink(folder.path() / "shot.png"));
-    EXPECT_EQ(decode(folder.file("shot.png")), frame.rgb);
-    EXPECT_EQ(folder.read("target"), "keep me");
+    expectLinksAtTheNameReplaced(pngWriter(frame), folder.path());
 }
 
 TEST_F(PngFileTest, AFullDiskLeavesTheEarlierScreenshot)
 {
-    SmallTmpfs disk(256 * 1024);
-    if (!disk.mounted())
-        GTEST_SKIP() << "needs root and a tmpfs mount";
-    const fs::path path = disk.path() / "shot.png";
-    std::ofstream(path, std::ios::binary) << "an earlier screenshot";
-    disk.fill(8 * 1024);
-    std::string error;
-    EXPECT_FALSE(pc::writePng(path.string(), frame, error));
-    EXPECT_EQ(error.rfind("cannot write " + path.string(), 0), 0u) << error;
-    EXPECT_EQ(fileBytes(path), "an earlier screenshot");
-    EXPECT_EQ(folderNames(disk.path()), (std::vector<std::string>{"filler", "shot.png"}));
+    expectAFullDiskKeepsTheEarlierFile(pngWriter(frame));
 }
 
 } // namespace

@@ -9,6 +9,7 @@
 #include <png.h>
 
 #include "gfx/ems.h"
+#include "platform/core/dos_file.h"
 #include "platform/core/ems_manager.h"
 #include "platform/core/runtime_random.h"
 #include "process/fatal.h"
@@ -242,7 +243,7 @@ TEST(NoiseLattice, WithoutRoomInExpandedMemoryTheProgramEnds)
 // Writes an RGB picture as a PNG file; false when it cannot.
 bool writePng(const std::string& path, int width, int height, const std::vector<uint8_t>& rgb)
 {
-    FILE* file = std::fopen(path.c_str(), "wb");
+    FILE* file = dos::openFile(path.c_str(), "wb");
     if (!file)
         return false;
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);

@@ -98,7 +98,7 @@ TEST(VanishingSizes, RaysThroughThePointWithoutANormalMeetNothing)
 TEST(VanishingSizes, TheSameObjectsAreMetAwayFromThatPoint)
 {
     // A tiny sphere is not met off its centre; a thin tube and cone still
-    // are, by rays that cross their surfaces elsewhere
+    // are, by rays that cross their surfaces away from the axis point
     double t1 = 0, t2 = 0;
     Vector3 n1, n2;
     Cylinder tube(Vector3{0, 0, 0}, 1e-3, 1.0, WHITE);
@@ -108,6 +108,22 @@ TEST(VanishingSizes, TheSameObjectsAreMetAwayFromThatPoint)
     Sphere ball({0, 0, 0}, 1.0, WHITE);
     EXPECT_EQ(ball.intersect({{0, 0, -2}, {0, 0, 1}}, t1, t2, n1, n2),
               HIT_FIRST | HIT_SECOND | HIT_FIRST_EXIT);
+
+    Sphere tiny({0, 0, 0}, TINY, WHITE);
+    EXPECT_EQ(tiny.intersect({{0, 1e-3, -2}, {0, 0, 1}}, t1, t2, n1, n2) & (HIT_FIRST | HIT_SECOND),
+              0);
+    EXPECT_EQ(
+        tiny.intersect({{0, 1e-200, -2}, {0, 0, 1}}, t1, t2, n1, n2) & (HIT_FIRST | HIT_SECOND), 0);
+
+    // At the height of the ray the cone's radius is half its base's.
+    Cone cone(Vector3{0, 1, 0}, 1e-3, 2.0, WHITE);
+    const int16_t flags = cone.intersect({{-2, 0, 0}, {1, 0, 0}}, t1, t2, n1, n2);
+    EXPECT_EQ(flags, HIT_FIRST | HIT_SECOND | HIT_FIRST_EXIT);
+    EXPECT_NEAR(t1, 2 + 5e-4, 1e-9) << "the hit where the ray leaves";
+    EXPECT_NEAR(t2, 2 - 5e-4, 1e-9) << "the hit where it comes in";
+    EXPECT_NEAR(length(n1), 1.0, 1e-9);
+    EXPECT_NEAR(length(n2), 1.0, 1e-9);
+    EXPECT_LT(n2.x, 0) << "the normal where the ray comes in faces it";
 }
 
 } // namespace

@@ -73,6 +73,19 @@ template <typename Body> ChildResult runInChild(Body body)
     return collectChild(pid, fds[0]);
 }
 
+// The argument vector of a program: `words` (its path) and then `args`, which
+// are appended to `words`; `words` must outlive the vector.
+inline std::vector<char*> argumentVector(std::vector<std::string>& words,
+                                         const std::vector<std::string>& args)
+{
+    words.insert(words.end(), args.begin(), args.end());
+    std::vector<char*> argv;
+    for (std::string& word : words)
+        argv.push_back(word.data());
+    argv.push_back(nullptr);
+    return argv;
+}
+
 // How runProgram starts the program; the defaults keep the test's own
 // folder and standard input.
 struct ProgramOptions {
@@ -97,11 +110,7 @@ inline ChildResult runProgram(const std::string& path, const std::vector<std::st
     posix_spawn_file_actions_addclose(&actions, fds[0]);
     posix_spawn_file_actions_addclose(&actions, fds[1]);
     std::vector<std::string> words{path};
-    words.insert(words.end(), args.begin(), args.end());
-    std::vector<char*> argv;
-    for (std::string& word : words)
-        argv.push_back(word.data());
-    argv.push_back(nullptr);
+    std::vector<char*> argv = argumentVector(words, args);
     pid_t pid = 0;
     int spawned = posix_spawn(&pid, path.c_str(), &actions, nullptr, argv.data(), environ);
     posix_spawn_file_actions_destroy(&actions);

@@ -1,16 +1,21 @@
 #pragma once
 // Failing writes for the tests of every file writer: the failure points each
-// writer is tried at, a look at what a folder holds afterwards, and a small
-// tmpfs that fills up for real (only for a test run as root).
+// writer is tried at, a look at what a folder holds afterwards, a small tmpfs
+// that fills up for real (only for a test run as root), and the cases every
+// writer meets: links at its file's name and a disk that fills up.
 
 #include <algorithm>
 #include <cerrno>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <gtest/gtest.h>
 #include <iterator>
+#include <optional>
 #include <string>
 #include <sys/mount.h>
 #include <unistd.h>
+#include <utility>
 #include <vector>
 
 #include "platform/core/safe_file.h"
@@ -128,3 +133,103 @@ private:
     std::filesystem::path path_;
     bool mounted_ = false;
 };
+
+// One writer, as the shared link and full-disk cases try it. Its test says
+// how it writes and what it checks of the file and of its message.
+struct WriterCase {
+    // The file it writes, by its name in the folder it is given.
+    std::string name;
+    // Writes the file into `folder`; true when the writer says it did.
+    std::function<bool(const std::filesystem::path& folder)> write;
+    // Checks of the file a write left at `path`; none when empty.
+    std::function<void(const std::filesystem::path& path)> expectWritten = {};
+    // Checks of what the writer said of a failed write; none when empty.
+    std::function<void()> expectFailureSaid = {};
+    // Files the writer reads, put into the folder before each case.
+    std::vector<std::pair<std::string, std::string>> inputs = {};
+    // The file that is there before the write onto a full disk.
+    std::string earlier = "an earlier file";
+    // The size of the full disk, and the room left on it once the earlier
+    // file and the inputs are there (nothing: not filled).
+    size_t diskBytes = 256 * 1024;
+    std::optional<size_t> roomBytes = 8 * 1024;
+    // Where the full disk is mounted, a new folder (empty: a fresh one in the
+    // temporary folder).
+    std::filesystem::path diskFolder = {};
+    // Runs on the full disk after the failed write, while it is mounted.
+    std::function<void(const std::filesystem::path& disk)> afterFullDisk = {};
+};
+
+inline void putFiles(const std::filesystem::path& folder,
+                     const std::vector<std::pair<std::string, std::string>>& files)
+{
+    for (const auto& [name, bytes] : files)
+        std::ofstream(folder / name, std::ios::binary) << bytes;
+}
+
+// A link at the file's name, to a file and dangling: the write replaces the
+// link by the file and leaves what the link points to as it was (nothing is
+// made where a dangling link points).
+inline void expectLinksAtTheNameReplaced(const WriterCase& writer,
+                                         const std::filesystem::path& folder)
+{
+    namespace fs = std::filesystem;
+    const fs::path file = folder / writer.name;
+    const struct {
+        const char* label;
+        fs::path target; // relative to the folder
+        bool exists;
+    } links[] = {
+        {"a link to a file", "target", true},
+        {"a dangling link", "nowhere/new", false},
+    };
+    for (const auto& link : links) {
+        SCOPED_TRACE(link.label);
+        putFiles(folder, writer.inputs);
+        if (link.exists)
+            std::ofstream(folder / link.target, std::ios::binary) << "keep me";
+        std::error_code ignored;
+        fs::remove(file, ignored);
+        fs::create_symlink(link.target, file);
+        const std::vector<std::string> before = folderNames(folder);
+        ASSERT_TRUE(writer.write(folder));
+        // The writer may make files of its own, but no hidden (temporary) one.
+        for (const std::string& name : folderNames(folder)) {
+            if (name.starts_with('.')) {
+                EXPECT_NE(std::find(before.begin(), before.end(), name), before.end())
+                    << "a temporary file is left: " << name;
+            }
+        }
+        EXPECT_FALSE(fs::is_symlink(file));
+        EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(file)));
+        if (writer.expectWritten)
+            writer.expectWritten(file);
+        if (link.exists)
+            EXPECT_EQ(fileBytes(folder / link.target), "keep me");
+        else
+            EXPECT_FALSE(fs::exists(folder / "nowhere"));
+    }
+}
+
+// A disk that fills up during the write: the write fails and says so, the
+// earlier file keeps every byte and no temporary file is left. Skips the
+// test unless it runs as root.
+inline void expectAFullDiskKeepsTheEarlierFile(const WriterCase& writer)
+{
+    SmallTmpfs disk = writer.diskFolder.empty() ? SmallTmpfs(writer.diskBytes)
+                                                : SmallTmpfs(writer.diskBytes, writer.diskFolder);
+    if (!disk.mounted())
+        GTEST_SKIP() << "needs root and a tmpfs mount";
+    putFiles(disk.path(), writer.inputs);
+    putFiles(disk.path(), {{writer.name, writer.earlier}});
+    if (writer.roomBytes)
+        disk.fill(*writer.roomBytes);
+    const std::vector<std::string> before = folderNames(disk.path());
+    EXPECT_FALSE(writer.write(disk.path()));
+    if (writer.expectFailureSaid)
+        writer.expectFailureSaid();
+    EXPECT_EQ(fileBytes(disk.path() / writer.name), writer.earlier);
+    EXPECT_EQ(folderNames(disk.path()), before) << "a temporary file is left";
+    if (writer.afterFullDisk)
+        writer.afterFullDisk(disk.path());
+}

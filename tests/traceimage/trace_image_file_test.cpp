@@ -1,6 +1,7 @@
 // The picture file as the tracer writes it: the byte layout of header and
 // rows, rows written in place and read back, and failures that are recorded.
 
+#include "platform/core/dos_file.h"
 #include "traceimage/trace_image_file.h"
 
 #include <gtest/gtest.h>
@@ -79,7 +80,7 @@ TEST(TraceImageFile, OffsetsAreSixtyFourBit)
 TEST(TraceImageFile, FailedWritesAndSeeksAreRecorded)
 {
     // A file open only for reading refuses every write
-    std::FILE* readOnly = std::fopen("/dev/null", "rb");
+    std::FILE* readOnly = dos::openFile("/dev/null", "rb");
     ASSERT_NE(readOnly, nullptr);
     {
         TraceImageFile file(readOnly);
@@ -89,7 +90,7 @@ TEST(TraceImageFile, FailedWritesAndSeeksAreRecorded)
     std::fclose(readOnly);
 
     // A device that cannot seek
-    std::FILE* full = std::fopen("/dev/full", "wb");
+    std::FILE* full = dos::openFile("/dev/full", "wb");
     if (full != nullptr) {
         TraceImageFile file(full);
         file.writeRow(RowBuffer(6, 1));

@@ -2,6 +2,7 @@
 // sample, pixels and blocks of rows, on pictures built byte by byte and on
 // what the writer writes.
 
+#include "platform/core/dos_file.h"
 #include "traceimage/trace_image_reader.h"
 
 #include <gtest/gtest.h>
@@ -174,7 +175,7 @@ TEST(TraceImageReader, TheScanReadsPicturesLargerThanItsBlocks)
 TEST(TraceImageReader, AFileThatCannotBeReadIsSaid)
 {
     // A folder opens as a stream on this system, but every read fails.
-    std::FILE* folder = std::fopen("/", "rb");
+    std::FILE* folder = dos::openFile("/", "rb");
     ASSERT_NE(folder, nullptr);
     TraceImageReader reader(folder);
     EXPECT_TRUE(reader.scanSamples().readFailed);

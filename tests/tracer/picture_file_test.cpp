@@ -44,6 +44,22 @@ protected:
         });
     }
 
+    // A render of the first-hit renderer, as every writer's test tries it.
+    WriterCase pictureWriter()
+    {
+        WriterCase writer;
+        writer.name = "out.bin";
+        writer.write = [this](const fs::path& folder) {
+            ScreenHost host;
+            return render((folder / "out.bin").string(), RendererKind::FirstHit, host);
+        };
+        writer.expectWritten = [](const fs::path& path) {
+            EXPECT_EQ(fs::file_size(path), 4u + 6u * WIDTH * HEIGHT);
+        };
+        writer.earlier = "an earlier picture";
+        return writer;
+    }
+
     WorkFolder folder{"picture_file"};
     TestScene scene;
 };
@@ -89,27 +105,15 @@ TEST_F(PictureFileTest, AFailedWriteLeavesTheEarlierPicture)
 
 TEST_F(PictureFileTest, ALinkAtTheNameIsReplacedAndItsTargetKept)
 {
-    folder.write("target", "keep me");
-    fs::create_symlink("target", "out.bin");
-    ScreenHost host;
-    ASSERT_TRUE(render("out.bin", RendererKind::FirstHit, host));
-    EXPECT_FALSE(fs::is_symlink("out.bin"));
-    EXPECT_EQ(fs::file_size("out.bin"), 4u + 6u * WIDTH * HEIGHT);
-    EXPECT_EQ(folder.read("target"), "keep me");
+    expectLinksAtTheNameReplaced(pictureWriter(), folder.path());
 }
 
 TEST_F(PictureFileTest, AFullDiskLeavesTheEarlierPicture)
 {
-    SmallTmpfs disk(64 * 1024);
-    if (!disk.mounted())
-        GTEST_SKIP() << "needs root and a tmpfs mount";
-    const fs::path name = disk.path() / "trace.bin";
-    std::ofstream(name, std::ios::binary) << "an earlier picture";
-    disk.fill(4096);
-    ScreenHost host;
-    EXPECT_FALSE(render(name.string(), RendererKind::FirstHit, host));
-    EXPECT_EQ(fileBytes(name), "an earlier picture");
-    EXPECT_EQ(folderNames(disk.path()), (std::vector<std::string>{"filler", "trace.bin"}));
+    WriterCase writer = pictureWriter();
+    writer.diskBytes = 64 * 1024;
+    writer.roomBytes = 4096;
+    expectAFullDiskKeepsTheEarlierFile(writer);
 }
 
 } // namespace

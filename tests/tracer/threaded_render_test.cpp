@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/core/checked_math.h"
+#include "platform/core/dos_file.h"
 #include "platform/core/ems_manager.h"
 #include "scene/noise.h"
 #include "scene/primitive_base.h"
@@ -157,7 +158,7 @@ ChildResult renderInChild(RendererKind kind, Tripwire::Fault fault, int threads,
                 .write(reinterpret_cast<const char*>(host.pixels.data()),
                        static_cast<std::streamsize>(host.pixels.size()));
         });
-        std::FILE* out = std::fopen(path.c_str(), "w+b");
+        std::FILE* out = dos::openFile(path.c_str(), "w+b");
         TraceImageFile file(out);
         file.writeHeader(40, 30);
         const RenderJob job{40, 30, file, host, previewGeometry(40, 30, 640, 480), true, threads};

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <fstream>
 #include <gif_lib.h>
+#include <gtest/gtest.h>
 #include <iterator>
 
 DecodedGif decodeWithGiflib(const std::string& path)
@@ -71,4 +72,21 @@ std::vector<DecodedGif> decodeWithPil(const std::vector<std::string>& paths)
         result.indices.assign(bytes.begin() + 12 + header[2], bytes.end());
     }
     return results;
+}
+
+void expectDecodesTo(const DecodedGif& decoded, const TestPicture& picture, const char* decoder)
+{
+    SCOPED_TRACE(std::string(decoder) + " on " + picture.label);
+    ASSERT_EQ(decoded.error, "");
+    EXPECT_EQ(decoded.width, picture.width);
+    EXPECT_EQ(decoded.height, picture.height);
+    size_t entries = size_t(1) << picture.bits;
+    ASSERT_GE(decoded.palette.size(), 3 * entries);
+    for (size_t i = 0; i < entries; ++i) {
+        for (int c = 0; c < 3; ++c)
+            ASSERT_EQ(decoded.palette[3 * i + c], picture.palette[i][c]) << "entry " << i;
+    }
+    ASSERT_EQ(decoded.indices.size(), picture.indices.size());
+    for (size_t i = 0; i < picture.indices.size(); ++i)
+        ASSERT_EQ(decoded.indices[i], picture.indices[i]) << "pixel " << i;
 }

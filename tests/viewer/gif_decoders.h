@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "gif_test_support.h"
+
 struct DecodedGif {
     int width = 0;
     int height = 0;
@@ -20,3 +22,7 @@ DecodedGif decodeWithGiflib(const std::string& path);
 std::vector<DecodedGif> decodeWithPil(const std::vector<std::string>& paths);
 
 std::vector<uint8_t> readBytes(const std::string& path);
+
+// Expects `decoded` (by `decoder`) to be `picture`: its size, the palette
+// entries of its depth and every pixel's index.
+void expectDecodesTo(const DecodedGif& decoded, const TestPicture& picture, const char* decoder);

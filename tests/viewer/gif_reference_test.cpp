@@ -1,7 +1,9 @@
 // The writer's bytes on pictures that stress the code table (a table that
 // fills and restarts, one colour, noise at every depth) against hashes of
 // files that the writer produced before its code table was replaced. Any
-// change of the code table that changes a single byte fails here.
+// change of the code table that changes a single byte fails here; giflib and
+// PIL decode the same files back to the pictures, so that the hashes pin
+// pictures that are right, not only old output.
 #include "viewer/gif_writer.h"
 
 #include <algorithm>
@@ -11,8 +13,10 @@
 #include <string>
 #include <vector>
 
+#include "gif_decoders.h"
 #include "gif_test_support.h"
 #include "tests/support/fnv1a.h"
+#include "tests/support/temp_folder.h"
 
 namespace {
 
@@ -75,6 +79,8 @@ TEST(GifReferenceBytes, TrickyPicturesKeepTheirBytes)
                 [](int x, int y) -> uint8_t { return uint8_t(((x / 3) ^ (y / 5)) & 7); }),
          21545, 0xc4384f6f7061e719ull, 4},
     };
+    TempFolder folder("gif-reference");
+    std::vector<std::string> paths;
     for (const Case& c : cases) {
         WrittenGif written = writeToMemory(c.picture);
         ASSERT_EQ(written.status, viewer::GifStatus::Ok) << c.picture.label;
@@ -85,5 +91,13 @@ TEST(GifReferenceBytes, TrickyPicturesKeepTheirBytes)
         std::vector<int> codes = readLzwCodes(layout.data, layout.minimumCodeSize);
         int clearCode = 1 << layout.minimumCodeSize;
         EXPECT_EQ(std::count(codes.begin(), codes.end(), clearCode), c.clears) << c.picture.label;
+        paths.push_back(folder.file(c.picture.label + ".gif"));
+        folder.write(c.picture.label + ".gif",
+                     std::string(written.bytes.begin(), written.bytes.end()));
+        expectDecodesTo(decodeWithGiflib(paths.back()), c.picture, "giflib");
     }
+    const std::vector<DecodedGif> pil = decodeWithPil(paths);
+    ASSERT_EQ(pil.size(), std::size(cases));
+    for (size_t i = 0; i < pil.size(); ++i)
+        expectDecodesTo(pil[i], cases[i].picture, "PIL");
 }

@@ -1,4 +1,5 @@
 #include "gif_test_support.h"
+#include "platform/core/dos_file.h"
 
 #include <cstdio>
 
@@ -38,7 +39,7 @@ viewer::GifStatus writePicture(std::FILE* file, const TestPicture& picture)
 
 viewer::GifStatus writePicture(const std::string& path, const TestPicture& picture)
 {
-    std::FILE* file = std::fopen(path.c_str(), "wb");
+    std::FILE* file = dos::openFile(path.c_str(), "wb");
     if (!file)
         return viewer::GifStatus::ScreenDescriptorFailed;
     viewer::GifStatus status = writePicture(file, picture);

@@ -1,3 +1,4 @@
+#include "platform/core/dos_file.h"
 #include "viewer/gif_writer.h"
 
 #include <filesystem>
@@ -37,23 +38,6 @@ TestPicture onePixelValue(const std::string& label, int width, int height, uint8
 std::vector<uint8_t> bytesAfterColourTable(const std::vector<uint8_t>& file)
 {
     return std::vector<uint8_t>(file.begin() + 13 + 768, file.end());
-}
-
-void expectDecodesTo(const DecodedGif& decoded, const TestPicture& picture, const char* decoder)
-{
-    SCOPED_TRACE(std::string(decoder) + " on " + picture.label);
-    ASSERT_EQ(decoded.error, "");
-    EXPECT_EQ(decoded.width, picture.width);
-    EXPECT_EQ(decoded.height, picture.height);
-    size_t entries = size_t(1) << picture.bits;
-    ASSERT_GE(decoded.palette.size(), 3 * entries);
-    for (size_t i = 0; i < entries; ++i) {
-        for (int c = 0; c < 3; ++c)
-            ASSERT_EQ(decoded.palette[3 * i + c], picture.palette[i][c]) << "entry " << i;
-    }
-    ASSERT_EQ(decoded.indices.size(), picture.indices.size());
-    for (size_t i = 0; i < picture.indices.size(); ++i)
-        ASSERT_EQ(decoded.indices[i], picture.indices[i]) << "pixel " << i;
 }
 
 } // namespace
@@ -211,7 +195,7 @@ TEST_F(GifWriterTest, SourceWithoutPixelsOrWithBadIndexFailsTheCompression)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
-        std::FILE* file = std::fopen(path("bad.gif").c_str(), "wb");
+        std::FILE* file = dos::openFile(path("bad.gif").c_str(), "wb");
         size_t at = 0;
         auto source = [&]() -> int16_t { return at < c.pixels.size() ? c.pixels[at++] : -1; };
         EXPECT_EQ(viewer::writeGif(file, source, 3, 1, c.bits, palette),
@@ -228,7 +212,7 @@ TEST_F(GifWriterTest, WriteErrorsAreReturned)
 {
     TestPicture picture = randomPicture("noise", 320, 320, 8, 11);
     auto writeTo = [&](bool buffered) {
-        std::FILE* file = std::fopen("/dev/full", "wb");
+        std::FILE* file = dos::openFile("/dev/full", "wb");
         if (!buffered)
             std::setvbuf(file, nullptr, _IONBF, 0);
         size_t at = 0;

@@ -35,6 +35,31 @@ protected:
         return viewerMain(int(args.size()), args.data(), screen, readKey, out);
     }
 
+    // OKULA saving the picture `bytes` as a GIF from a screen of the given
+    // size, as every writer's test tries it.
+    WriterCase gifWriter(const std::vector<uint8_t>& bytes, int width, int height)
+    {
+        WriterCase writer;
+        writer.name = "PIC.GIF";
+        writer.inputs = {{"pic.bin", std::string(bytes.begin(), bytes.end())}};
+        writer.write = [this, width, height](const fs::path& folder) {
+            fs::current_path(folder);
+            out.str("");
+            screen = MemoryScreen{width, height};
+            screen.console = &out;
+            const int status = run({"pic.bin", "8bit"}, 'G');
+            fs::current_path(scratch.path());
+            return status == 0;
+        };
+        writer.expectWritten = [](const fs::path& path) {
+            EXPECT_EQ(decodeWithGiflib(path.string()).error, "");
+        };
+        writer.expectFailureSaid = [this] {
+            EXPECT_EQ(out.str(), OKULA_BANNER + "\n Unable to write file PIC.GIF.\n");
+        };
+        return writer;
+    }
+
     WorkFolder scratch{"viewer-run"};
     MemoryScreen screen{16, 12};
     std::ostringstream out;
@@ -119,6 +144,24 @@ TEST_F(ViewerRun, OtherKeysEndWithoutSaving)
         EXPECT_EQ(run({"pic.bin"}, key), 0);
         EXPECT_FALSE(fs::exists("PIC.GIF"));
     }
+}
+
+TEST_F(ViewerRun, AReadErrorIsReportedNotTakenForAShortFile)
+{
+    // Reading this file fails with an input/output error at its first byte.
+    fs::create_symlink("/proc/self/mem", "bad.bin");
+    writeBytes("short.bin", {2, 0});
+    EXPECT_EQ(run({"short.bin"}, 'x'), 0) << "a short file is an empty picture";
+    EXPECT_EQ(out.str(), OKULA_BANNER);
+
+    out.str("");
+    screen = MemoryScreen{16, 12};
+    screen.console = &out;
+    EXPECT_EQ(run({"bad.bin"}, 'G'), 1);
+    EXPECT_EQ(out.str(), OKULA_BANNER + "\n Unable to read file BAD.BIN.\n");
+    EXPECT_EQ(screen.consoleAtRestore, OKULA_BANNER.size()) << "text mode first";
+    EXPECT_EQ(screen.textRestores, 1);
+    EXPECT_FALSE(fs::exists("BAD.GIF")) << "no GIF of a picture that could not be read";
 }
 
 TEST_F(ViewerRun, TrueColourModeRefusesDisplayMethods)
@@ -242,41 +285,15 @@ TEST_F(ViewerRun, AFailedSaveLeavesTheEarlierGif)
 
 TEST_F(ViewerRun, ALinkAtTheGifNameIsReplacedAndItsTargetKept)
 {
-    writeBytes("pic.bin", traceImageBytes(2, 2, twoByTwo));
-    writeBytes("target", {'k', 'e', 'e', 'p'});
-    fs::create_symlink("target", "PIC.GIF");
-    fs::create_symlink("nowhere/new.gif", "OTHER.GIF");
-    writeBytes("other.bin", traceImageBytes(2, 2, twoByTwo));
-    for (const char* picture : {"pic.bin", "other.bin"}) {
-        out.str("");
-        screen = MemoryScreen{16, 12};
-        screen.console = &out;
-        ASSERT_EQ(run({picture}, 'G'), 0) << picture;
-    }
-    EXPECT_FALSE(fs::is_symlink("PIC.GIF"));
-    EXPECT_FALSE(fs::is_symlink("OTHER.GIF"));
-    EXPECT_EQ(decodeWithGiflib("PIC.GIF").error, "");
-    EXPECT_EQ(readBytes("target"), std::vector<uint8_t>({'k', 'e', 'e', 'p'}));
-    EXPECT_FALSE(fs::exists("nowhere"));
+    expectLinksAtTheNameReplaced(gifWriter(traceImageBytes(2, 2, twoByTwo), 16, 12),
+                                 scratch.path());
 }
 
 TEST_F(ViewerRun, SavingOntoAFullDiskLeavesTheEarlierGif)
 {
-    SmallTmpfs disk(256 * 1024);
-    if (!disk.mounted())
-        GTEST_SKIP() << "needs root and a tmpfs mount";
-    fs::current_path(disk.path());
-    writeBytes("pic.bin", noisePicture(160, 120));
-    writeBytes("PIC.GIF", {'o', 'l', 'd'});
-    disk.fill(8 * 1024);
-    const auto before = folderNames(".");
-    screen = MemoryScreen{160, 120};
-    screen.console = &out;
-    EXPECT_EQ(run({"pic.bin", "8bit"}, 'G'), 1);
-    EXPECT_EQ(out.str(), OKULA_BANNER + "\n Unable to write file PIC.GIF.\n");
-    EXPECT_EQ(readBytes("PIC.GIF"), std::vector<uint8_t>({'o', 'l', 'd'}));
-    EXPECT_EQ(folderNames("."), before);
-    fs::current_path(scratch.path());
+    WriterCase writer = gifWriter(noisePicture(160, 120), 160, 120);
+    writer.earlier = "old";
+    expectAFullDiskKeepsTheEarlierFile(writer);
 }
 
 TEST_F(ViewerRun, NamesWithDotsInFolders)
