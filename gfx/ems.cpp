@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 
 #include "platform/core/dos_handle.h"
 #include "platform/core/ems_manager.h"
@@ -123,7 +124,10 @@ const char* emsShortfallMessage(const char* message, int16_t pages)
     // A fatal exit reports once, so one text serves the run. A plain buffer,
     // never destroyed: the exit handler prints it after static objects went.
     static char text[200];
-    std::snprintf(text, sizeof text, "%s At least %d pages are needed.", message,
-                  emsPagesNeeded(pages));
+    const size_t length = std::strlen(message);
+    const bool stop = length > 0 && message[length - 1] == '.';
+    const int16_t needed = emsPagesNeeded(pages);
+    std::snprintf(text, sizeof text, "%s%s At least %d %s needed.", message, stop ? "" : ".",
+                  needed, needed == 1 ? "page is" : "pages are");
     return text;
 }

@@ -28,6 +28,7 @@ int16_t countFreeEmsPages();
 int16_t emsPagesNeeded(int16_t pages);
 
 // `message` followed by that count, for the fatal exit of an allocation that
-// failed: "Not enough Extended memory. At least 20 pages are needed." The
-// text lasts for the rest of the run, as an error text must.
+// failed: "Not enough Extended memory. At least 20 pages are needed." (a full
+// stop is put after a message that has none). The text lasts for the rest of
+// the run, as an error text must.
 const char* emsShortfallMessage(const char* message, int16_t pages);

@@ -350,7 +350,8 @@ SaveWindowBase::SaveWindowBase(int16_t x1, int16_t y1, int16_t x2, int16_t y2)
         auto pages = static_cast<int16_t>((size - 1) / (w * rowsPerPage) + 1);
         emsHandle = allocEmsPages(pages);
         if (emsHandle == 0)
-            exitWithError("Out of Expanded memory while constructing SaveWindowBase");
+            exitWithError(emsShortfallMessage(
+                "Out of Expanded memory while constructing SaveWindowBase", pages));
     } else {
         pixels = new (std::nothrow) uint8_t[static_cast<size_t>(size)];
         if (!pixels)

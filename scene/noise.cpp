@@ -44,7 +44,8 @@ EMSnoise3D::EMSnoise3D(int16_t seed)
 {
     emsHandle = allocEmsPages(NOISE_PAGES);
     if (emsHandle == 0)
-        exitWithError("Not enough Expanded memory to allocate noise array");
+        exitWithError(
+            emsShortfallMessage("Not enough Expanded memory to allocate noise array", NOISE_PAGES));
 
     // The seed is the run-time library's unsigned 16-bit one
     runtime::seedRandom(static_cast<uint16_t>(seed));

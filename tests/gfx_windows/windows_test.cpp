@@ -411,7 +411,8 @@ TEST(SavedAreaDeath, RunningOutOfStoreOrMappingEndsTheProgramWithItsMessage)
     };
     const Case cases[] = {
         {"pages", true, emm::EmsFunction::Allocate,
-         "ERROR: Out of Expanded memory while constructing SaveWindowBase"},
+         "ERROR: Out of Expanded memory while constructing SaveWindowBase\\. At least 1 page is "
+         "needed\\.\n"},
         {"mapping", true, emm::EmsFunction::Map,
          "ERROR: Expanded memory page could not be mapped for a saved screen area"},
     };

@@ -101,7 +101,8 @@ TEST(Startup, AFatalErrorEndsWithItsErrorLineInTextMode)
         session.run(ScriptBuilder().shot("main").menuBar(4), {}, {{"LUMO_EMS_PAGES", "0"}});
     ASSERT_TRUE(run.exited);
     EXPECT_EQ(run.status, 255);
-    EXPECT_EQ(run.lastLine(), "ERROR: Not enough Expanded memory to allocate noise array");
+    EXPECT_EQ(run.lastLine(), "ERROR: Not enough Expanded memory to allocate noise array. At least "
+                              "4 pages are needed.");
     EXPECT_EQ(run.output.rfind("ERROR: "), run.output.find("ERROR: ")) << "printed once";
     session.shot("main");
     EXPECT_EQ(session.files(), std::vector<std::string>({"WORLD.WLD", "session.script"}));

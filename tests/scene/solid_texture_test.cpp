@@ -236,7 +236,10 @@ TEST(NoiseLattice, WithoutRoomInExpandedMemoryTheProgramEnds)
         });
         EXPECT_TRUE(child.exited) << pages;
         EXPECT_EQ(child.exitCode, 255) << pages;
-        EXPECT_EQ(child.output, "Not enough Expanded memory to allocate noise array") << pages;
+        EXPECT_EQ(
+            child.output,
+            "Not enough Expanded memory to allocate noise array. At least 4 pages are needed.")
+            << pages;
     }
 }
 
