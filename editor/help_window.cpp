@@ -4,10 +4,11 @@
 #include "editor/help_window.h"
 
 #include <algorithm>
-#include <fstream>
-#include <sstream>
+#include <string>
+#include <string_view>
 
 #include "editor/config_file.h"
+#include "platform/core/dos_file.h"
 #include "textkit/textkit.h"
 
 namespace {
@@ -64,14 +65,17 @@ void useHelpFile(std::optional<HelpFile> file)
 bool loadHelpFile(const char* applicationName)
 {
     const std::string name = applicationName ? applicationName : editorApplicationName;
-    std::ifstream in(editorFileFolder() + name + ".hlp", std::ios::binary);
-    if (!in) {
+    // A file that cannot be read to its end is no help file: a part of one
+    // would show topics cut short.
+    std::string bytes;
+    const dos::FileRead read =
+        dos::readRegularFile(editorFileFolder() + name + ".hlp", dos::LinkRule::Follow,
+                             [&](std::string_view block) { bytes.append(block); });
+    if (read.status != dos::ReadStatus::Read) {
         useHelpFile(std::nullopt);
         return false;
     }
-    std::ostringstream bytes;
-    bytes << in.rdbuf();
-    useHelpFile(HelpFile::parse(bytes.str()));
+    useHelpFile(HelpFile::parse(bytes));
     return helpFile.has_value();
 }
 

@@ -9,7 +9,8 @@
 struct KitWindow;
 
 // Reads "<program folder><applicationName>.hlp" and makes it the kit's help;
-// false (and no help) when it is missing or does not hold together.
+// false (and no help) when it is missing, cannot be read to its end, or does
+// not hold together.
 bool loadHelpFile(const char* applicationName);
 // Makes `file` the help in use (null: no help).
 void useHelpFile(std::optional<HelpFile> file);

@@ -3,11 +3,15 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <functional>
 #include <set>
 
+#include "editor/config_file.h"
 #include "editor/help_file.h"
+#include "editor/help_window.h"
 #include "help_encoder.h"
+#include "tests/support/temp_folder.h"
 
 namespace {
 
@@ -189,3 +193,23 @@ TEST(HelpFileTest, ATreeThatLoopsStillEndsWithTheStream)
 }
 
 } // namespace
+
+// The help file beside the program: a whole file is loaded; none, a folder
+// and a file whose reading fails (here at its first byte) give no help.
+TEST(HelpFileTest, OnlyAFileReadToItsEndIsLoaded)
+{
+    TempFolder folder;
+    setEditorFileFolder(folder.slashed());
+    folder.write("LEditor.hlp", HelpEncoder::encode(sampleTopics()).bytes);
+    EXPECT_TRUE(loadHelpFile("LEditor"));
+
+    std::filesystem::remove(folder.file("LEditor.hlp"));
+    EXPECT_FALSE(loadHelpFile("LEditor")) << "no file";
+    std::filesystem::create_directory(folder.file("LEditor.hlp"));
+    EXPECT_FALSE(loadHelpFile("LEditor")) << "a folder";
+    std::filesystem::remove(folder.file("LEditor.hlp"));
+    std::filesystem::create_symlink("/proc/self/mem", folder.file("LEditor.hlp"));
+    EXPECT_FALSE(loadHelpFile("LEditor")) << "a read error";
+    setEditorFileFolder("");
+    useHelpFile(std::nullopt);
+}
