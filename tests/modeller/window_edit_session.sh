@@ -6,11 +6,12 @@
 # work folder: window_edit_session.sh LUMO
 # Leaves status.txt (lumo's exit status), editing.png, pointer.txt (where the
 # pointer went, as xdotool reports it), edited.txt (the editor's arguments)
-# and after.png; every wait is bounded.
+# and after.png; every wait is bounded, and the screens are polled for.
 set -u
 lumo=$1
 
 . "$(dirname "$0")/window_driving.sh"
+. "$(dirname "$0")/../support/window_screen.sh"
 
 cat > editor.sh <<'EDITOR'
 #!/bin/sh
@@ -50,8 +51,10 @@ xdotool key Right Return
 settle
 xdotool key Down Down Down Return
 wait_for test -f edited.txt
-settle
 xdotool windowfocus --sync "$wid"
+# Back in graphics mode once the menu bar is drawn again; then a moment for
+# any key that reached the window meanwhile to have shown its menu.
+poll_seconds=20 screen_shows "$wid" white 296x16+5+5 -gt 50
 settle
 import -window "$wid" after.png
 
