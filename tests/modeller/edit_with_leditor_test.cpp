@@ -22,12 +22,9 @@ TEST(Edit, LeditorEditsTheWorldFileAndLumoCarriesOn)
     script.setEditor(LEDITOR_PATH).park().compile().shot("compiled").fileMenu(3).park();
     script.compile().shot("recompiled");
     script.quit();
-    session.write("session.script", script.text());
 
     // The terminal is LUMO's, and so the editor's while it runs.
-    const std::string command =
-        "sh -c \"LUMO_DISPLAY=headless LUMO_SCRIPT=session.script "
-        "LUMO_SCREENSHOT_DIR=shots " LUMO_PATH " 2>lumo-err.txt; echo \\$? >lumo-status.txt\"";
+    const std::string command = session.terminalRun(script);
     TmuxSession tmux("lumo_leditor_" + std::to_string(::getpid()));
     ASSERT_TRUE(tmux.start(session.path(""), command, 100, 30));
 

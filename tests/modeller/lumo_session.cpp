@@ -295,6 +295,13 @@ ScriptBuilder& ScriptBuilder::closeRender()
     return keys("Down").keys("Enter").wait();
 }
 
+std::string LumoSession::terminalRun(const ScriptBuilder& script) const
+{
+    write("session.script", script.text());
+    return "sh -c \"LUMO_DISPLAY=headless LUMO_SCRIPT=session.script "
+           "LUMO_SCREENSHOT_DIR=shots " LUMO_PATH " 2>lumo-err.txt; echo \\$? >lumo-status.txt\"";
+}
+
 LumoSession::LumoSession(const std::string& name)
     : dir(std::string(LUMO_BINARY_DIR) + "/tests/modeller/work/" + name)
 {

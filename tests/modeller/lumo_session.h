@@ -135,6 +135,10 @@ public:
     // adds or overrides variables for this run.
     LumoRun run(const ScriptBuilder& script, const std::vector<std::string>& arguments = {},
                 const std::map<std::string, std::string>& environment = {}) const;
+    // Writes `script` as session.script and gives the shell command that runs
+    // lumo on it headless in the terminal it is started in (tmux), with its
+    // standard error in lumo-err.txt and its exit status in lumo-status.txt.
+    std::string terminalRun(const ScriptBuilder& script) const;
     // The screenshot `name` of the last run, decoded (a failure if missing).
     Screenshot shot(const std::string& name) const;
 

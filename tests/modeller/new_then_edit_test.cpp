@@ -19,11 +19,8 @@ TEST(Edit, NewThenEditWritesTheNewWorldWithLeditor)
     script.setEditor(LEDITOR_PATH).newWorld("NEWW").fileMenu(3).park().shot("edited");
     script.compile().shot("compiled");
     script.quit();
-    session.write("session.script", script.text());
 
-    const std::string command =
-        "sh -c \"LUMO_DISPLAY=headless LUMO_SCRIPT=session.script "
-        "LUMO_SCREENSHOT_DIR=shots " LUMO_PATH " 2>lumo-err.txt; echo \\$? >lumo-status.txt\"";
+    const std::string command = session.terminalRun(script);
     TmuxSession tmux("lumo_new_edit_" + std::to_string(::getpid()));
     ASSERT_TRUE(tmux.start(session.path(""), command, 100, 30));
 
