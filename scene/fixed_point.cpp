@@ -35,8 +35,12 @@ int32_t truncate32(double v)
 {
     // Clamped before it is converted: a conversion out of range is an
     // invalid operation, and the optimiser may convert before it branches.
-    const double clamped =
-        std::isnan(v) ? 0.0 : std::fmin(std::fmax(v, -2147483648.0), 2147483647.0);
+    // Plain compares, no library call: every picture sample passes here.
+    if (std::isnan(v))
+        return 0;
+    const double clamped = v >= 2147483647.0    ? 2147483647.0
+                           : v <= -2147483648.0 ? -2147483648.0
+                                                : v;
     return static_cast<int32_t>(clamped);
 }
 

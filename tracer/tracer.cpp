@@ -21,10 +21,14 @@ constexpr Vector3 UNFILTERED = {1.0, 1.0, 1.0};
 // anything a picture sample can show.
 constexpr double LIGHT_FACTOR_LIMIT = 1e100;
 
+// Three compares in the common case: a factor this large is rare, and the
+// shadow walk passes here for every node.
 Vector3 bounded(const Vector3& f)
 {
-    return {std::fmin(f.x, LIGHT_FACTOR_LIMIT), std::fmin(f.y, LIGHT_FACTOR_LIMIT),
-            std::fmin(f.z, LIGHT_FACTOR_LIMIT)};
+    if (f.x <= LIGHT_FACTOR_LIMIT && f.y <= LIGHT_FACTOR_LIMIT && f.z <= LIGHT_FACTOR_LIMIT)
+        return f;
+    auto limit = [](double c) { return c < LIGHT_FACTOR_LIMIT ? c : LIGHT_FACTOR_LIMIT; };
+    return {limit(f.x), limit(f.y), limit(f.z)};
 }
 
 Vector3 bytesOverFull(const Colour& c)
