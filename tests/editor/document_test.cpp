@@ -61,7 +61,7 @@ TEST_F(DocumentTest, CommandLineOpensEveryMatchingFileInOrder)
         paths.push_back(*documentPath(d));
     }
     // A single name that names no file is a new document of that name; a
-    // specification with wildcards and no match opens nothing.
+    // pattern with wildcards that matches nothing opens nothing.
     EXPECT_EQ(titles,
               (std::vector<std::string>{"a.Wld", "B.WLD", "c.wld", "deep.wld", "nothing.wld"}));
     EXPECT_EQ(paths[0], path("a.Wld")) << "stored with its full path";
