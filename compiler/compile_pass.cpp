@@ -22,22 +22,6 @@ struct Group {
     int16_t count; // objects made at this level (the targets of a modifier)
 };
 
-// The words of a statement line after its keyword.
-std::vector<std::string> wordsOf(const std::string& line, size_t from)
-{
-    std::vector<std::string> words;
-    size_t pos = from;
-    while (pos < line.size()) {
-        size_t end = line.find_first_of(" \t", pos);
-        if (end == std::string::npos)
-            end = line.size();
-        if (end > pos)
-            words.push_back(line.substr(pos, end - pos));
-        pos = end + 1;
-    }
-    return words;
-}
-
 // Adds r to the counts of the levels below `level` and makes it the count of
 // `level`.
 void countObjects(std::vector<Group>& stack, int level, int16_t r)
@@ -58,7 +42,7 @@ int statementLine(const std::string& line, std::vector<Group>& stack, int level)
 
     std::vector<double> numbers;
     if (blank != std::string::npos) {
-        for (const std::string& word : wordsOf(line, blank + 1)) {
+        for (const std::string& word : statementWords(line, blank + 1)) {
             if (numbers.size() == MAX_SYMBOL_ARGUMENTS) {
                 showErrorBox("Too many arguments to symbol.");
                 return fail("Too many arguments to symbol.");

@@ -4,6 +4,7 @@
 
 #include "compiler/compiler_error.h"
 #include "compiler/number_text.h"
+#include "compiler/statement_file.h"
 #include "scene/box.h"
 #include "scene/cone.h"
 #include "scene/cylinder.h"
@@ -103,20 +104,13 @@ int checkStatementNumbers(const std::string& keyword, const std::vector<double>&
 
 int checkStatementLine(const std::string& line)
 {
+    const size_t blank = line.find_first_of(" \t");
     std::vector<double> numbers;
-    size_t blank = line.find_first_of(" \t");
-    std::string keyword = line.substr(0, blank);
-    size_t pos = blank;
-    while (pos != std::string::npos && pos < line.size()) {
-        size_t start = line.find_first_not_of(" \t", pos);
-        if (start == std::string::npos)
-            break;
-        size_t end = line.find_first_of(" \t", start);
-        numbers.push_back(wld::leadingNumber(std::string_view(line).substr(
-            start, end == std::string::npos ? std::string::npos : end - start)));
-        pos = end;
+    if (blank != std::string::npos) {
+        for (const std::string& word : statementWords(line, blank + 1))
+            numbers.push_back(wld::leadingNumber(word));
     }
-    return checkStatementNumbers(keyword, numbers);
+    return checkStatementNumbers(line.substr(0, blank), numbers);
 }
 
 int checkBuiltObjects(PrimitiveBase* head, int count, const std::string& keyword)

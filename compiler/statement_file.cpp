@@ -60,3 +60,18 @@ bool readStatementFile(std::string& text, std::string& error)
     }
     return false;
 }
+
+std::vector<std::string> statementWords(const std::string& line, size_t from)
+{
+    std::vector<std::string> words;
+    size_t pos = from;
+    while (pos < line.size()) {
+        size_t end = line.find_first_of(" \t", pos);
+        if (end == std::string::npos)
+            end = line.size();
+        if (end > pos)
+            words.push_back(line.substr(pos, end - pos));
+        pos = end + 1;
+    }
+    return words;
+}

@@ -7,6 +7,7 @@
 // end of the file.
 
 #include <string>
+#include <vector>
 
 constexpr const char* STATEMENT_FILE_NAME = "world~~~.tmp";
 
@@ -15,3 +16,6 @@ bool writeStatementFile(const std::string& text, std::string& error);
 
 // Reads the statement file as DOS text. False with `error` set.
 bool readStatementFile(std::string& text, std::string& error);
+
+// The words of a statement line from `from` on, split at blanks and tabs.
+std::vector<std::string> statementWords(const std::string& line, size_t from);
