@@ -16,6 +16,24 @@ constexpr int FIRST_SUPERSAMPLE_THRESHOLD = 200;
 
 constexpr int STOPPED = -1;
 
+// Stores a traced pixel, worked out ahead or traced by `colour` now, and
+// draws its cell, undithered, when it is shown.
+template <typename Colour>
+void storeTraced(int x, int y, RowBuffer& row, const RenderJob& job, const PixelResult* ahead,
+                 Colour colour)
+{
+    if (ahead != nullptr) {
+        storeSamples(x, row, ahead->samples);
+        if (job.preview.shows(x, y))
+            drawTracedCell(job.host, job.preview, x, y, *ahead->colour, false);
+        return;
+    }
+    const Vector3 v = colour();
+    storeColour(x, row, v);
+    if (job.preview.shows(x, y))
+        drawTracedCell(job.host, job.preview, x, y, v, false);
+}
+
 // The colour of one ray at the pixel's corner.
 Vector3 singleSampleColour(int x, int y, const RenderJob& job)
 {
@@ -376,13 +394,12 @@ private:
 
 void sampleSingle(int x, int y, RowBuffer& row, const RenderJob& job, const PixelResult* ahead)
 {
-    // Its cell is drawn undithered, as every cell of this renderer
-    storeTracedPixel(x, y, row, job, ahead, false, [&] { return singleSampleColour(x, y, job); });
+    storeTraced(x, y, row, job, ahead, [&] { return singleSampleColour(x, y, job); });
 }
 
 void sampleSuper(int x, int y, RowBuffer& row, const RenderJob& job, const PixelResult* ahead)
 {
-    storeTracedPixel(x, y, row, job, ahead, false, [&] { return superSampleColour(x, y, job); });
+    storeTraced(x, y, row, job, ahead, [&] { return superSampleColour(x, y, job); });
 }
 
 void setInterpolatedPixel(int x, int y, RowBuffer& row, const RenderJob& job, uint16_t red,

@@ -75,25 +75,6 @@ inline void storeColour(int x, RowBuffer& row, const Vector3& v)
     storeSamples(x, row, samples);
 }
 
-// Stores pixel x of row y from what a thread worked out ahead, or from
-// `colour` traced now when `ahead` is null, and draws its cell when the
-// preview shows it.
-template <typename Colour>
-void storeTracedPixel(int x, int y, RowBuffer& row, const RenderJob& job, const PixelResult* ahead,
-                      bool dither, Colour colour)
-{
-    if (ahead != nullptr) {
-        storeSamples(x, row, ahead->samples);
-        if (job.preview.shows(x, y))
-            drawTracedCell(job.host, job.preview, x, y, *ahead->colour, dither);
-        return;
-    }
-    const Vector3 v = colour();
-    storeColour(x, row, v);
-    if (job.preview.shows(x, y))
-        drawTracedCell(job.host, job.preview, x, y, v, dither);
-}
-
 // Pixels of a piece of work handed to the pool: small, so that a slow piece
 // holds the others up little and a fault costs the program's thread little.
 constexpr int PIECE_PIXELS = 128;

@@ -54,11 +54,19 @@ public:
     {
         return tracedOutcome(pixel(x, y, job.width, job.height));
     }
-    void begin(int) {}
+    void begin(int y) { rowShown = job.preview.shows(0, y); }
     void apply(int y, int x, const PixelResult* ahead)
     {
-        storeTracedPixel(x, y, row, job, ahead, job.dither,
-                         [&] { return pixel(x, y, job.width, job.height); });
+        if (ahead != nullptr) {
+            storeSamples(x, row, ahead->samples);
+            if (rowShown && job.preview.shows(x, y))
+                drawTracedCell(job.host, job.preview, x, y, *ahead->colour, job.dither);
+            return;
+        }
+        const Vector3 v = pixel(x, y, job.width, job.height);
+        storeColour(x, row, v);
+        if (rowShown && job.preview.shows(x, y))
+            drawTracedCell(job.host, job.preview, x, y, v, job.dither);
     }
     bool pollsAfter(int, int) const { return true; }
     void end(int) { job.file.writeRow(row); }
@@ -67,6 +75,7 @@ private:
     Vector3 (*pixel)(int, int, int16_t, int16_t);
     const RenderJob& job;
     RowBuffer row;
+    bool rowShown = false; // the row has cells in the preview
 };
 
 } // namespace
