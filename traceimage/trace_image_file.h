@@ -27,7 +27,6 @@ public:
     // that a run ended meanwhile keeps it. Nothing is written after this;
     // a plain file is left to its owner. Later calls do nothing.
     void finish();
-    bool finished() const { return done; }
     // The picture was put in place (false before finish(), and when a write
     // or the commit failed; nothing then replaced an earlier picture).
     bool committed() const { return inPlace; }
