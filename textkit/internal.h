@@ -105,6 +105,9 @@ Rect fitIntoArea(Rect r, const Rect& area, int leastColumns = MIN_FITTED_COLUMNS
 // What the window asks for: the rectangle it was fitted from while it still
 // stands where the kit fitted it, else the one it has.
 Rect wantedRect(const KitWindow* w);
+// Records that the kit has just placed the window where it stands, from
+// `wanted`.
+void rememberFit(KitWindow* w, const Rect& wanted);
 // Gives the window `wanted` fitted into `area` and remembers `wanted` for a
 // larger desktop. Dialogs and boxes keep their size as long as they can and
 // move first; other windows give up size where they stand.

@@ -166,8 +166,7 @@ void layoutForScreen()
                 const int left = std::clamp(wanted.left, c.left, std::max(c.left, c.right - 4));
                 const int top = std::clamp(wanted.top, c.top, std::max(c.top, c.bottom - 1));
                 moveWindowTo(w, left, top);
-                w->unfittedRect = wanted;
-                w->fittedRect = w->rect;
+                rememberFit(w, wanted);
             }
         }
     }

@@ -316,6 +316,12 @@ Rect wantedRect(const KitWindow* w)
     return w->rect == w->fittedRect ? w->unfittedRect : w->rect;
 }
 
+void rememberFit(KitWindow* w, const Rect& wanted)
+{
+    w->unfittedRect = wanted;
+    w->fittedRect = w->rect;
+}
+
 bool isBoxWindow(const KitWindow* w)
 {
     return isWindowOfClass(w, DIALOG) || w->cls == SLIDERBOX || w->cls == WATCHICON;
@@ -327,8 +333,7 @@ void placeWindowWithin(KitWindow* w, const Rect& wanted, const Rect& area)
                                   : fitIntoArea(wanted, area);
     moveWindowTo(w, r.left, r.top);
     resizeWindowTo(w, r.width(), r.height());
-    w->unfittedRect = wanted;
-    w->fittedRect = w->rect;
+    rememberFit(w, wanted);
 }
 
 Rect desktopRect()
